@@ -16,8 +16,12 @@ all: build
 deps:
 	@tools/install_deps.sh
 
+# The form designer plugin needs the designer's development files, which the program does not:
+# the tests and the packages build it, `make run` leaves it out.
+test package: CMAKE_OPTIONS += -DSETUP_DESIGNER_PLUGIN=ON
+
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LAUNCHER) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_OPTIONS) $(LAUNCHER) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j$(JOBS)
@@ -34,7 +38,7 @@ test: build
 # -O1 with line tables only: reports keep file and line, and the build takes less time.
 sanitize-configure: deps
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-	  -DCMAKE_CXX_COMPILER=clang++ -DSETUP_SANITIZE=ON -DSETUP_FUZZ=OFF -DSETUP_BENCH=OFF \
+	  -DCMAKE_CXX_COMPILER=clang++ -DSETUP_SANITIZE=ON -DSETUP_FUZZ=OFF -DSETUP_BENCH=OFF -DSETUP_DESIGNER_PLUGIN=ON \
 	  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" $(LAUNCHER) >/dev/null
 
 sanitize-build: sanitize-configure

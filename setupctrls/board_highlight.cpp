@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "platform/application.h"
 #include "platform/class_name.h"
+#include "platform/design_mode.h"
 #include "setupctrls/board_image.h"
 #include "setupctrls/ring.h"
 
@@ -78,17 +80,71 @@ void TBoardHighlight::SetRadioPanel(TRadioPanel* value) {
   }
   // One panel serves one group of linked circles. Without a parent there is nobody to
   // share it with.
-  if (QWidget* board = parentWidget()) {
+  QWidget* board = parentWidget();
+  if (board != nullptr) {
     for (QObject* child : board->children()) {
       if (child == this || !IsExactClass(child, "TBoardHighlight")) continue;
       const auto* other = static_cast<const TBoardHighlight*>(child);
       if (other->FRadioPanel == value &&
           (other->FTitle != FTitle || other->FHighlightType != FHighlightType)) {
+        // Whoever draws the page must hear why the link did not take; at run time the
+        // refusal is silent.
+        if ((IsDesigning(board) || IsDesigning(this)) && !FQuietLink) {
+          Application().MessageBox(value->objectName() + QStringLiteral(" has already been assigned to ") +
+                                       other->objectName() + QStringLiteral("."),
+                                   QCoreApplication::applicationName(), MB_OK);
+        }
         return;
       }
     }
   }
   FRadioPanel = value;
+  if (board == nullptr || !IsDesigning(this) || IsLoading(this) || FQuietLink) return;
+  // Linked circles share their panel: offer to give the others the same one.
+  for (QObject* child : board->children()) {
+    if (child == this || !IsExactClass(child, "TBoardHighlight")) continue;
+    auto* other = static_cast<TBoardHighlight*>(child);
+    if (other->FTitle != FTitle || other->FHighlightType != FHighlightType || other->FRadioPanel == value) {
+      continue;
+    }
+    const int answer = Application().MessageBox(
+        objectName() + QStringLiteral("'s RadioPanel property changed. Synchronize linked component ") +
+            other->objectName() + QStringLiteral("?"),
+        QCoreApplication::applicationName(), MB_YESNO | MB_ICONQUESTION);
+    if (answer == IDYES) other->AssignRadioPanel(value);
+  }
+}
+
+QString TBoardHighlight::RadioPanelName() const {
+  return FRadioPanel != nullptr ? FRadioPanel->objectName() : FRadioPanelName;
+}
+
+void TBoardHighlight::SetRadioPanelName(const QString& value) {
+  if (value == RadioPanelName() && (value.isEmpty() || FRadioPanel != nullptr)) return;
+  FRadioPanelName = value;
+  if (value.isEmpty()) {
+    SetRadioPanel(nullptr);
+    return;
+  }
+  ResolveRadioPanel(false);
+}
+
+void TBoardHighlight::ResolveRadioPanel(bool quiet) {
+  if (FRadioPanelName.isEmpty() || (FRadioPanel != nullptr && FRadioPanel->objectName() == FRadioPanelName)) {
+    return;
+  }
+  // Panels live on the window's client area, or already inside a popup of this window.
+  const QList<TRadioPanel*> panels = window()->findChildren<TRadioPanel*>(FRadioPanelName);
+  for (TRadioPanel* panel : panels) {
+    if (!IsExactClass(panel, "TRadioPanel")) continue;
+    // A late link, made while painting or opening the popup, asks nothing: a message box
+    // there would run a nested event loop in the middle of a paint.
+    const bool wasQuiet = FQuietLink;
+    FQuietLink = quiet;
+    SetRadioPanel(panel);
+    FQuietLink = wasQuiet;
+    return;
+  }
 }
 
 QString TBoardHighlight::StripAmpersands(const QString& value) {
@@ -180,7 +236,12 @@ TBoardHighlight::TLook TBoardHighlight::ChosenLook() const {
 }
 
 void TBoardHighlight::paintEvent(QPaintEvent* /*event*/) {
-  if (!FFirstPaintDone) {
+  ResolveRadioPanel(true);
+  if (IsDesigning(this)) {
+    // While the page is drawn, the looks follow every change of kind, size and picture;
+    // the circle joins no menu.
+    BuildImages();
+  } else if (!FFirstPaintDone) {
     FirstPaint();
     FFirstPaintDone = true;
   }
@@ -195,19 +256,31 @@ void TBoardHighlight::paintEvent(QPaintEvent* /*event*/) {
 
 // --- Mouse and popup state ---------------------------------------------------------------
 
+// While the page is designed the mouse edits it: passing over a circle opens nothing.
 void TBoardHighlight::enterEvent(QEnterEvent* event) {
   QWidget::enterEvent(event);
-  CMMouseEnter(0);
+  if (!IsDesigning(this)) CMMouseEnter(0);
 }
 
 void TBoardHighlight::leaveEvent(QEvent* event) {
   QWidget::leaveEvent(event);
-  CMMouseLeave(0);
+  if (!IsDesigning(this)) CMMouseLeave(0);
+}
+
+void TBoardHighlight::SetOnMouseMove(TMouseMoveEvent event) {
+  FOnMouseMove = std::move(event);
+  setMouseTracking(static_cast<bool>(FOnMouseMove));
 }
 
 void TBoardHighlight::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) FMousePressed = true;
+  FireMouseButton(FOnMouseDown, this, event);
   QWidget::mousePressEvent(event);
+}
+
+void TBoardHighlight::mouseMoveEvent(QMouseEvent* event) {
+  FireMouseMove(FOnMouseMove, this, event);
+  QWidget::mouseMoveEvent(event);
 }
 
 void TBoardHighlight::mouseReleaseEvent(QMouseEvent* event) {
@@ -215,7 +288,9 @@ void TBoardHighlight::mouseReleaseEvent(QMouseEvent* event) {
       event->button() == Qt::LeftButton && FMousePressed && rect().contains(event->position().toPoint());
   if (event->button() == Qt::LeftButton) FMousePressed = false;
   QWidget::mouseReleaseEvent(event);
+  // The click first, as it pins the popup; the release event then reports the state after it.
   if (clicked) Click();
+  FireMouseButton(FOnMouseUp, this, event);
 }
 
 void TBoardHighlight::CMMouseEnter(int WParam) {
@@ -326,11 +401,17 @@ void TBoardHighlight::ShowPopup() {
     FPopup->ShowAndActivate();
     return;
   }
-  // A window of this caption and kind means the group's popup exists already (or some
-  // other window claims the place).
+  ResolveRadioPanel(true);
+  // A form of this caption and kind means the group's popup exists already (or some other
+  // form claims the place). Only forms that carry a Tag count: menus' drop-downs, tool tips
+  // and other windows without one have an empty caption, and reading their missing Tag as
+  // 0 would make them claim the place of every untitled information circle.
   const int tag = static_cast<int>(FHighlightType);
   for (const QWidget* window : QApplication::topLevelWidgets()) {
-    if (window->windowTitle() == FPopupCaption && window->property("Tag").toInt() == tag) return;
+    if (window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip) continue;
+    const QVariant windowTag = window->property("Tag");
+    if (!windowTag.isValid()) continue;
+    if (window->windowTitle() == FPopupCaption && windowTag.toInt() == tag) return;
   }
   CreatePopupWindow();
 }

@@ -9,14 +9,13 @@
 
 #include "platform/colour.h"
 #include "platform/events.h"
+#include "platform/mouse_events.h"
 #include "setupctrls/popup_form.h"
 #include "setupctrls/radio_panel.h"
+#include "setupctrls/setup_types.h"
 
 class QAction;
 class QMenu;
-
-// The kind of a circle: its ring colour, the menu it is listed in and its popup's Tag.
-enum THighlightType { htOptions, htSettings, htCalibration };
 
 // The highlight circle over a place on the board photograph. A soft ring in the colour
 // of its kind, blended into the photograph; hovering opens the circle's popup, clicking
@@ -24,9 +23,11 @@ enum THighlightType { htOptions, htSettings, htCalibration };
 class TBoardHighlight : public QWidget {
   Q_OBJECT
   Q_PROPERTY(bool CreatePopup READ CreatePopup WRITE SetCreatePopup)
-  Q_PROPERTY(THighlightType HighlightType READ HighlightType WRITE SetHighlightType)
+  Q_PROPERTY(SetupCtrls::THighlightType HighlightType READ HighlightType WRITE SetHighlightType)
   Q_PROPERTY(TRadioPanel* RadioPanel READ RadioPanel WRITE SetRadioPanel)
   Q_PROPERTY(QString Title READ Title WRITE SetTitle)
+  // The option panel by its component name, as a page drawn in a form designer gives it.
+  Q_PROPERTY(QString RadioPanelName READ RadioPanelName WRITE SetRadioPanelName)
 
  public:
   static constexpr int kDefaultSize = 65;
@@ -52,8 +53,27 @@ class TBoardHighlight : public QWidget {
   const QString& Title() const { return FTitle; }
   void SetTitle(const QString& value);
 
+  // Names the panel among the window's option panels; the panel is taken through the
+  // RadioPanel setter as soon as it exists (a stored page may create it later than the
+  // circle), at the latest when the circle first paints or opens its popup.
+  QString RadioPanelName() const;
+  void SetRadioPanelName(const QString& value);
+
+  // The setter names the user-interface compiler writes for a page drawn in a designer.
+  void setCreatePopup(bool value) { SetCreatePopup(value); }
+  void setHighlightType(THighlightType value) { SetHighlightType(value); }
+  void setTitle(const QString& value) { SetTitle(value); }
+  void setRadioPanelName(const QString& value) { SetRadioPanelName(value); }
+
   const TNotifyEvent& OnClick() const { return FOnClick; }
   void SetOnClick(TNotifyEvent event) { FOnClick = std::move(event); }
+  const TMouseEvent& OnMouseDown() const { return FOnMouseDown; }
+  void SetOnMouseDown(TMouseEvent event) { FOnMouseDown = std::move(event); }
+  const TMouseMoveEvent& OnMouseMove() const { return FOnMouseMove; }
+  // Moves are followed with no button held only while a handler is assigned.
+  void SetOnMouseMove(TMouseMoveEvent event);
+  const TMouseEvent& OnMouseUp() const { return FOnMouseUp; }
+  void SetOnMouseUp(TMouseEvent event) { FOnMouseUp = std::move(event); }
 
   // Mouse enter and leave handling; WParam 0 forwards to the linked circles, 1 does not.
   void CMMouseEnter(int WParam);
@@ -108,8 +128,10 @@ class TBoardHighlight : public QWidget {
   void leaveEvent(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
+  void ResolveRadioPanel(bool quiet);
   void BuildImages();
   void RenderUnderneath(QImage& image);
   void FirstPaint();
@@ -142,6 +164,12 @@ class TBoardHighlight : public QWidget {
   QPointer<TRadioPanel> FRadioPanel;
   bool FPopupActive = false;
 
+  QString FRadioPanelName;
+  bool FQuietLink = false;
+
   TNotifyEvent FOnClick;
+  TMouseEvent FOnMouseDown;
+  TMouseMoveEvent FOnMouseMove;
+  TMouseEvent FOnMouseUp;
   bool FMousePressed = false;
 };

@@ -1,11 +1,17 @@
 #include "setupctrls/board_image.h"
 
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 
+#include "platform/class_name.h"
 #include "platform/colour.h"
+#include "platform/design_mode.h"
+#include "platform/rounding.h"
 #include "setupctrls/board_highlight.h"
+#include "setupctrls/control_align.h"
 
 namespace {
 
@@ -69,6 +75,53 @@ void TBoardImage::SetTransparent(bool value) {
 
 void TBoardImage::SetPicture(const TPicture& value) { FPicture.Assign(value); }
 
+void TBoardImage::SetAlign(TAlign value) {
+  if (FAlign == value) return;
+  FAlign = value;
+  ApplyAlign(this, value);
+}
+
+void TBoardImage::SetFirstName(const QString& value) {
+  if (FFirstName == value) return;
+  FFirstName = value;
+  FFirst = nullptr;
+  ResolveNames();
+}
+
+void TBoardImage::SetMenuBarName(const QString& value) {
+  if (FMenuBarName == value) return;
+  FMenuBarName = value;
+  FMenu = nullptr;
+  ResolveNames();
+}
+
+void TBoardImage::SetPictureFile(const QString& value) {
+  if (FPictureFile == value) return;
+  FPictureFile = value;
+  TPicture picture;
+  if (!value.isEmpty()) picture.LoadFromFile(value);
+  SetPicture(picture);
+}
+
+void TBoardImage::ResolveNames() {
+  if (FFirst == nullptr && !FFirstName.isEmpty()) {
+    for (QObject* child : children()) {
+      if (child->objectName() == FFirstName && IsExactClass(child, "TBoardHighlight")) {
+        FFirst = static_cast<TBoardHighlight*>(child);
+        break;
+      }
+    }
+  }
+  if (FMenu == nullptr && !FMenuBarName.isEmpty()) {
+    FMenu = window()->findChild<QMenuBar*>(FMenuBarName);
+  }
+}
+
+void TBoardImage::SetOnMouseMove(TMouseMoveEvent event) {
+  FOnMouseMove = std::move(event);
+  setMouseTracking(static_cast<bool>(FOnMouseMove));
+}
+
 QRect TBoardImage::DestinationRect() const {
   if (FStretch) return rect();
   if (FCenter) {
@@ -80,11 +133,23 @@ QRect TBoardImage::DestinationRect() const {
 }
 
 bool TBoardImage::CanAutoSize(int& newWidth, int& newHeight) const {
-  // Only a design-time query leaves the sizes alone for an empty picture; at run time
-  // with no alignment both follow the picture.
-  newWidth = FPicture.Width();
-  newHeight = FPicture.Height();
+  // Without a picture there is no size to follow. Collapsing to nothing would leave a
+  // control that can be neither seen nor selected, so run time keeps the size as well.
+  if (FPicture.Width() <= 0 || FPicture.Height() <= 0) return true;
+  if (FAlign == alNone || FAlign == alLeft || FAlign == alRight) newWidth = FPicture.Width();
+  if (FAlign == alNone || FAlign == alTop || FAlign == alBottom) newHeight = FPicture.Height();
   return true;
+}
+
+void TBoardImage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (!FAutoSize || FAdjustingSize) return;
+  int w = width();
+  int h = height();
+  CanAutoSize(w, h);
+  if (QSize(w, h) == size()) return;
+  FlagRestorer adjusting(FAdjustingSize, true);
+  resize(w, h);
 }
 
 void TBoardImage::PictureChanged() {
@@ -128,12 +193,14 @@ void TBoardImage::RenderBackground(QImage& target, const QRect& area) {
 }
 
 void TBoardImage::paintEvent(QPaintEvent* /*event*/) {
+  ResolveNames();
   if (!FPositionSaved) {
     FDesignLeft = x();
     FDesignTop = y();
     FPositionSaved = true;
   }
-  if (FCenterOnForm && parentWidget() != nullptr) {
+  const bool designing = IsDesigning(this);
+  if (FCenterOnForm && !designing && parentWidget() != nullptr) {
     const QSize outer = OuterSizeOfParent(parentWidget());
     const QPoint centre((outer.width() - width()) / 2, (outer.height() - height()) / 2);
     if (centre != pos()) {
@@ -145,11 +212,62 @@ void TBoardImage::paintEvent(QPaintEvent* /*event*/) {
     }
   }
 
+  if (designing && FScale) {
+    // In a designer the board keeps the proportions of its picture while it is sized.
+    const int scaled = nearest(width() * FAspectRatio);
+    if (scaled != height()) {
+      resize(width(), scaled);
+      update();
+      return;
+    }
+  }
+
   QPainter painter(this);
   const QRect dest = DestinationRect();
   if (!FOpaque || !dest.contains(rect())) painter.fillRect(rect(), ToQColor(clBtnFace));
+  if (designing) PaintDesignFrame(painter);
   FlagRestorer painting(FPaintingPicture, true);
   if (FPicture.HasGraphic() && !dest.isEmpty()) painter.drawImage(dest.topLeft(), ScaledPicture(dest.size()));
+}
+
+// The dashed outline that shows the board's extent in a designer, where no picture is.
+void TBoardImage::PaintDesignFrame(QPainter& painter) {
+  painter.save();
+  painter.setPen(QPen(ToQColor(clBlack), 0, Qt::DashLine));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(QRect(0, 0, width() - 1, height() - 1));
+  painter.restore();
+}
+
+void TBoardImage::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) FLeftPressed = true;
+  FireMouseButton(FOnMouseDown, this, event);
+  QWidget::mousePressEvent(event);
+}
+
+void TBoardImage::mouseMoveEvent(QMouseEvent* event) {
+  FireMouseMove(FOnMouseMove, this, event);
+  QWidget::mouseMoveEvent(event);
+}
+
+void TBoardImage::mouseReleaseEvent(QMouseEvent* event) {
+  // A click is a left press and release over the board; the release of a double click's
+  // second press is no click.
+  const bool clicked =
+      event->button() == Qt::LeftButton && FLeftPressed && rect().contains(event->position().toPoint());
+  if (event->button() == Qt::LeftButton) FLeftPressed = false;
+  if (clicked) Fire(FOnClick, this);
+  FireMouseButton(FOnMouseUp, this, event);
+  QWidget::mouseReleaseEvent(event);
+}
+
+void TBoardImage::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    FLeftPressed = false;
+    Fire(FOnDblClick, this);
+  }
+  // Not passed on: the base class would take the second press for a plain one.
+  FireMouseButton(FOnMouseDown, this, event, ssDouble);
 }
 
 bool TBoardImage::event(QEvent* event) {
@@ -165,6 +283,7 @@ TBoardHighlight* TBoardImage::First() const { return FFirst; }
 void TBoardImage::SetFirst(TBoardHighlight* value) { FFirst = value; }
 
 void TBoardImage::StartTour() {
+  ResolveNames();
   if (FFirst == nullptr) return;
   FFirst->CMMouseEnter(0);
   FFirst->Click();

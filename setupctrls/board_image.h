@@ -6,8 +6,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "platform/events.h"
+#include "platform/mouse_events.h"
 #include "platform/picture.h"
+#include "setupctrls/setup_types.h"
 
+class QPainter;
 class TBoardHighlight;
 
 // The private message that starts the guided tour at the board's first circle.
@@ -22,6 +26,11 @@ class TBoardImage : public QWidget {
   Q_PROPERTY(bool Center READ Center WRITE SetCenter)
   Q_PROPERTY(bool Stretch READ Stretch WRITE SetStretch)
   Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
+  Q_PROPERTY(SetupCtrls::TAlign Align READ Align WRITE SetAlign)
+  // References and the picture by name, as a page drawn in a form designer gives them.
+  Q_PROPERTY(QString FirstName READ FirstName WRITE SetFirstName)
+  Q_PROPERTY(QString MenuBarName READ MenuBarName WRITE SetMenuBarName)
+  Q_PROPERTY(QString PictureFile READ PictureFile WRITE SetPictureFile)
 
  public:
   explicit TBoardImage(QWidget* parent = nullptr);
@@ -51,9 +60,49 @@ class TBoardImage : public QWidget {
   bool Transparent() const { return FTransparent; }
   void SetTransparent(bool value);
 
+  TAlign Align() const { return FAlign; }
+  void SetAlign(TAlign value);
+
   // Assigning copies the given picture.
   const TPicture& Picture() const { return FPicture; }
   void SetPicture(const TPicture& value);
+
+  // The first circle and the menu bar named by their component names, found on the
+  // board and on its window when they are first needed (a stored page creates them later
+  // than the board). Assigning First or Menu directly takes precedence.
+  const QString& FirstName() const { return FFirstName; }
+  void SetFirstName(const QString& value);
+  const QString& MenuBarName() const { return FMenuBarName; }
+  void SetMenuBarName(const QString& value);
+  // The picture read from a file or a resource path (":/..."); a file that does not decode
+  // leaves the picture empty.
+  const QString& PictureFile() const { return FPictureFile; }
+  void SetPictureFile(const QString& value);
+
+  // The setter names the user-interface compiler writes for a page drawn in a designer.
+  void setCenterOnForm(bool value) { SetCenterOnForm(value); }
+  void setScale(bool value) { SetScale(value); }
+  void setAutoSize(bool value) { SetAutoSize(value); }
+  void setCenter(bool value) { SetCenter(value); }
+  void setStretch(bool value) { SetStretch(value); }
+  void setTransparent(bool value) { SetTransparent(value); }
+  void setAlign(TAlign value) { SetAlign(value); }
+  void setFirstName(const QString& value) { SetFirstName(value); }
+  void setMenuBarName(const QString& value) { SetMenuBarName(value); }
+  void setPictureFile(const QString& value) { SetPictureFile(value); }
+
+  // Mouse events of the board itself (not of its circles). Page code runs guarded.
+  const TNotifyEvent& OnClick() const { return FOnClick; }
+  void SetOnClick(TNotifyEvent event) { FOnClick = std::move(event); }
+  const TNotifyEvent& OnDblClick() const { return FOnDblClick; }
+  void SetOnDblClick(TNotifyEvent event) { FOnDblClick = std::move(event); }
+  const TMouseEvent& OnMouseDown() const { return FOnMouseDown; }
+  void SetOnMouseDown(TMouseEvent event) { FOnMouseDown = std::move(event); }
+  const TMouseMoveEvent& OnMouseMove() const { return FOnMouseMove; }
+  // Moves are followed with no button held only while a handler is assigned.
+  void SetOnMouseMove(TMouseMoveEvent event);
+  const TMouseEvent& OnMouseUp() const { return FOnMouseUp; }
+  void SetOnMouseUp(TMouseEvent event) { FOnMouseUp = std::move(event); }
 
   // The position at the first paint, before any centring; 0 until then.
   int DesignLeft() const { return FDesignLeft; }
@@ -67,6 +116,8 @@ class TBoardImage : public QWidget {
   QRect DestinationRect() const;
 
   // The auto-size query: always true; may change the proposed size to the picture's.
+  // With AutoSize on, every resize is put through it, so the control keeps the
+  // picture's size.
   bool CanAutoSize(int& newWidth, int& newHeight) const;
 
   // Draws what the board shows under the client rectangle `area` (background and the
@@ -79,8 +130,15 @@ class TBoardImage : public QWidget {
  protected:
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
+  void ResolveNames();
+  void PaintDesignFrame(QPainter& painter);
   void PictureChanged();
   bool NotifyPaletteChange();
   void StartTour();
@@ -103,4 +161,16 @@ class TBoardImage : public QWidget {
   bool FAutoSize = true;
   bool FOpaque = false;
   QImage FScaled;  // the picture scaled to the destination size, shared by screen and circles
+  TAlign FAlign = alNone;
+  QString FFirstName;
+  QString FMenuBarName;
+  QString FPictureFile;
+  bool FAdjustingSize = false;
+  bool FLeftPressed = false;
+
+  TNotifyEvent FOnClick;
+  TNotifyEvent FOnDblClick;
+  TMouseEvent FOnMouseDown;
+  TMouseMoveEvent FOnMouseMove;
+  TMouseEvent FOnMouseUp;
 };

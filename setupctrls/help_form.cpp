@@ -80,6 +80,11 @@ THelpForm::THelpForm(QWidget* owner, const QString& helpText, const QSize& scree
   SetOnClick(StartButton, [this](QObject* sender) { StartButtonClick(sender); });
 
   resize(HelpRich->width(), height());
+  // The heading follows the client width through its anchors, but a window that has not
+  // been shown hears of no resize yet: without this its width would stay the one the
+  // window was created with (Qt gives a window without an owner 640), and the fitting
+  // below would size the window to it and centre Start in it.
+  HelpLabel->resize(width(), HelpLabel->height());
   AutoSizeClient(this);
   resize(width(), height() + kExtraHeight);
   SetAnchors(HelpRich, akLeft | akTop | akRight | akBottom);

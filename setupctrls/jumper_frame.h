@@ -8,14 +8,7 @@
 #include "platform/canvas.h"
 #include "platform/colour.h"
 #include "platform/events.h"
-
-// How a jumper drawing is turned: otUp and otDown lay the pins in a row, otLeft and
-// otRight in a column.
-enum TOrientationType : std::uint8_t { otUp, otDown, otLeft, otRight };
-// Black outline (bsSingle) or an outline in the fill colour (bsNone).
-enum TBorderStyle : std::uint8_t { bsNone, bsSingle };
-// Where the cap of a three-pin jumper sits, seen in the unturned drawing.
-enum TJumperState : std::uint8_t { jsOpen, jsLeft, jsRight };
+#include "setupctrls/setup_types.h"
 
 constexpr TColor kJumperBaseColor = RGBColor(128, 128, 128);
 constexpr TColor kJumperCapColor = RGBColor(128, 0, 0);
@@ -35,8 +28,8 @@ class TJumperFrame : public QWidget {
   Q_PROPERTY(TColor BaseColor READ BaseColor WRITE SetBaseColor)
   Q_PROPERTY(TColor PinColor READ PinColor WRITE SetPinColor)
   Q_PROPERTY(TColor JumperColor READ JumperColor WRITE SetJumperColor)
-  Q_PROPERTY(TOrientationType Orientation READ Orientation WRITE SetOrientation)
-  Q_PROPERTY(TBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
+  Q_PROPERTY(SetupCtrls::TOrientationType Orientation READ Orientation WRITE SetOrientation)
+  Q_PROPERTY(SetupCtrls::TBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
 
  public:
   TOrientationType Orientation() const { return FOrientation; }
@@ -51,6 +44,13 @@ class TJumperFrame : public QWidget {
 
   TBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TBorderStyle value);
+
+  // The setter names the user-interface compiler writes for a page drawn in a designer.
+  void setOrientation(TOrientationType value) { SetOrientation(value); }
+  void setBaseColor(TColor value) { SetBaseColor(value); }
+  void setPinColor(TColor value) { SetPinColor(value); }
+  void setJumperColor(TColor value) { SetJumperColor(value); }
+  void setBorderStyle(TBorderStyle value) { SetBorderStyle(value); }
 
   const TNotifyEvent& OnClick() const { return FOnClick; }
   void SetOnClick(TNotifyEvent event) { FOnClick = std::move(event); }

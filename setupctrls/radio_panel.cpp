@@ -3,6 +3,8 @@
 #include <QPainter>
 
 #include "platform/class_name.h"
+#include "platform/design_mode.h"
+#include "setupctrls/control_align.h"
 #include "setupctrls/two_jumper.h"
 
 TRadioPanel::TRadioPanel(QWidget* parent) : QWidget(parent) {
@@ -32,6 +34,47 @@ void TRadioPanel::SetBevelOuter(TBevelCut value) {
   update();
 }
 
+void TRadioPanel::SetBevelInner(TBevelCut value) {
+  if (value == FBevelInner) return;
+  FBevelInner = value;
+  update();
+}
+
+void TRadioPanel::SetBevelWidth(int value) {
+  value = qMax(1, value);
+  if (value == FBevelWidth) return;
+  FBevelWidth = value;
+  update();
+}
+
+void TRadioPanel::SetBorderWidth(int value) {
+  value = qMax(0, value);
+  if (value == FBorderWidth) return;
+  FBorderWidth = value;
+  update();
+}
+
+void TRadioPanel::SetBorderStyle(TBorderStyle value) {
+  if (value == FBorderStyle) return;
+  FBorderStyle = value;
+  update();
+}
+
+void TRadioPanel::SetAlign(TAlign value) {
+  if (value == FAlign) return;
+  FAlign = value;
+  ApplyAlign(this, value);
+}
+
+QRect TRadioPanel::FaceRect() const {
+  QRect face = rect();
+  if (FBorderStyle == bsSingle) face.adjust(1, 1, -1, -1);
+  if (FBevelOuter != bvNone) face.adjust(FBevelWidth, FBevelWidth, -FBevelWidth, -FBevelWidth);
+  face.adjust(FBorderWidth, FBorderWidth, -FBorderWidth, -FBorderWidth);
+  if (FBevelInner != bvNone) face.adjust(FBevelWidth, FBevelWidth, -FBevelWidth, -FBevelWidth);
+  return face;
+}
+
 void TRadioPanel::SelectJumper(TTwoJumper* jumper) {
   bool changed = false;
   // Setting Closed never adds or removes children, but work on a snapshot all the same.
@@ -48,19 +91,59 @@ void TRadioPanel::SelectJumper(TTwoJumper* jumper) {
   if (changed) Fire(FOnRadioChange, jumper);
 }
 
+namespace {
+
+// Draws `width` nested one-pixel frames, light above and left, dark below and right for a
+// raised cut (the other way round for a lowered one), and shrinks `r` past them. A space
+// cut is drawn in the face colour.
+void Frame3D(QPainter& painter, QRect& r, TBevelCut cut, int width, const QPalette& palette,
+             const QColor& face) {
+  QColor topLeft = face;
+  QColor bottomRight = face;
+  if (cut == bvRaised) {
+    topLeft = palette.color(QPalette::Light);
+    bottomRight = palette.color(QPalette::Dark);
+  } else if (cut == bvLowered) {
+    topLeft = palette.color(QPalette::Dark);
+    bottomRight = palette.color(QPalette::Light);
+  }
+  for (int i = 0; i < width && r.width() > 0 && r.height() > 0; ++i) {
+    painter.setPen(topLeft);
+    painter.drawLine(r.topLeft(), r.topRight());
+    painter.drawLine(r.topLeft(), r.bottomLeft());
+    painter.setPen(bottomRight);
+    painter.drawLine(r.bottomLeft(), r.bottomRight());
+    painter.drawLine(r.topRight(), r.bottomRight());
+    r.adjust(1, 1, -1, -1);
+  }
+}
+
+}  // namespace
+
 void TRadioPanel::paintEvent(QPaintEvent* /*event*/) {
-  // A plain face: the colour and the outer bevel, never a caption.
+  const bool designing = IsDesigning(this);
+  if (designing && !FDesignHidden) {
+    // The panel would hide itself here, being hidden at run time; in a designer it stays
+    // shown, so that it can still be selected and its controls laid out. Its dashed
+    // outline marks it as a panel that only its popup shows.
+    FDesignHidden = true;
+  }
+  // A plain face: the colour, the border and the bevels, never a caption.
   QPainter painter(this);
-  painter.fillRect(rect(), ToQColor(FColor));
-  if (FBevelOuter != bvRaised && FBevelOuter != bvLowered) return;
-  const bool raised = FBevelOuter == bvRaised;
-  const QColor light = palette().color(QPalette::Light);
-  const QColor dark = palette().color(QPalette::Dark);
-  const QRect r = rect();
-  painter.setPen(raised ? light : dark);
-  painter.drawLine(r.topLeft(), r.topRight());
-  painter.drawLine(r.topLeft(), r.bottomLeft());
-  painter.setPen(raised ? dark : light);
-  painter.drawLine(r.bottomLeft(), r.bottomRight());
-  painter.drawLine(r.topRight(), r.bottomRight());
+  const QColor face = ToQColor(FColor);
+  painter.fillRect(rect(), face);
+  QRect r = rect();
+  if (FBorderStyle == bsSingle) {
+    painter.setPen(palette().color(QPalette::Shadow));
+    painter.drawRect(r.adjusted(0, 0, -1, -1));
+    r.adjust(1, 1, -1, -1);
+  }
+  if (FBevelOuter != bvNone) Frame3D(painter, r, FBevelOuter, FBevelWidth, palette(), face);
+  r.adjust(FBorderWidth, FBorderWidth, -FBorderWidth, -FBorderWidth);
+  if (FBevelInner != bvNone) Frame3D(painter, r, FBevelInner, FBevelWidth, palette(), face);
+  if (designing) {
+    painter.setPen(QPen(ToQColor(clBlack), 0, Qt::DashLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
 }

@@ -7,10 +7,9 @@
 #include "platform/anchors.h"
 #include "platform/colour.h"
 #include "platform/events.h"
+#include "setupctrls/setup_types.h"
 
 class TTwoJumper;
-
-enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 
 // Event of the panel's radio group; Sender is the jumper that was clicked.
 using TRadioPanelChangeEvent = std::function<void(QObject* Sender)>;
@@ -21,6 +20,13 @@ class TRadioPanel : public QWidget {
   Q_OBJECT
   Q_PROPERTY(bool RadioEnabled READ RadioEnabled WRITE SetRadioEnabled)
   Q_PROPERTY(int MemoHeight READ MemoHeight WRITE SetMemoHeight)
+  Q_PROPERTY(QStringList Lines READ Lines WRITE SetLines)
+  Q_PROPERTY(SetupCtrls::TAlign Align READ Align WRITE SetAlign)
+  Q_PROPERTY(SetupCtrls::TBevelCut BevelInner READ BevelInner WRITE SetBevelInner)
+  Q_PROPERTY(SetupCtrls::TBevelCut BevelOuter READ BevelOuter WRITE SetBevelOuter)
+  Q_PROPERTY(int BevelWidth READ BevelWidth WRITE SetBevelWidth)
+  Q_PROPERTY(int BorderWidth READ BorderWidth WRITE SetBorderWidth)
+  Q_PROPERTY(SetupCtrls::TBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
 
  public:
   static constexpr int kDefaultMemoHeight = 58;
@@ -47,6 +53,36 @@ class TRadioPanel : public QWidget {
 
   TBevelCut BevelOuter() const { return FBevelOuter; }
   void SetBevelOuter(TBevelCut value);
+  TBevelCut BevelInner() const { return FBevelInner; }
+  void SetBevelInner(TBevelCut value);
+  // Width of each bevel in pixels, at least 1.
+  int BevelWidth() const { return FBevelWidth; }
+  void SetBevelWidth(int value);
+  // Face-coloured space between the outer and the inner bevel, in pixels, 0 or more.
+  int BorderWidth() const { return FBorderWidth; }
+  void SetBorderWidth(int value);
+  // bsSingle draws a one-pixel line around the whole panel.
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle value);
+  TAlign Align() const { return FAlign; }
+  void SetAlign(TAlign value);
+
+  // Where the face starts inside the border and the bevels.
+  QRect FaceRect() const;
+
+  // The one-time step of the first paint in a designer has been done.
+  bool DesignHidden() const { return FDesignHidden; }
+
+  // The setter names the user-interface compiler writes for a page drawn in a designer.
+  void setRadioEnabled(bool value) { SetRadioEnabled(value); }
+  void setMemoHeight(int value) { SetMemoHeight(value); }
+  void setLines(const QStringList& value) { SetLines(value); }
+  void setAlign(TAlign value) { SetAlign(value); }
+  void setBevelInner(TBevelCut value) { SetBevelInner(value); }
+  void setBevelOuter(TBevelCut value) { SetBevelOuter(value); }
+  void setBevelWidth(int value) { SetBevelWidth(value); }
+  void setBorderWidth(int value) { SetBorderWidth(value); }
+  void setBorderStyle(TBorderStyle value) { SetBorderStyle(value); }
 
   const TRadioPanelChangeEvent& OnRadioChange() const { return FOnRadioChange; }
   void SetOnRadioChange(TRadioPanelChangeEvent event) { FOnRadioChange = std::move(event); }
@@ -76,4 +112,10 @@ class TRadioPanel : public QWidget {
   bool FInPopup = false;
   TColor FColor = clBtnFace;
   TBevelCut FBevelOuter = bvNone;
+  TBevelCut FBevelInner = bvNone;
+  int FBevelWidth = 1;
+  int FBorderWidth = 0;
+  TBorderStyle FBorderStyle = bsNone;
+  TAlign FAlign = alNone;
+  bool FDesignHidden = false;
 };

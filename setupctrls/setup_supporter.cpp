@@ -12,6 +12,7 @@
 #include "platform/anchors.h"
 #include "platform/application.h"
 #include "platform/colour.h"
+#include "platform/design_mode.h"
 #include "platform/message_timer.h"
 
 namespace {
@@ -110,6 +111,8 @@ void TSetupSupporter::FirstIdle(QObject* /*Sender*/, bool& /*Done*/) {
 }
 
 void TSetupSupporter::BuildWindows() {
+  // A page under design gets nothing added to it.
+  if (IsDesigning(this)) return;
   // The windows exist once; a second call builds nothing more.
   if (FBuilt) return;
   QWidget* mainForm = Application().MainForm();

@@ -8,7 +8,7 @@
 // the move, so it sees the new state.
 class TThreeJumper : public TJumperFrame {
   Q_OBJECT
-  Q_PROPERTY(TJumperState JumperState READ JumperState WRITE SetJumperState)
+  Q_PROPERTY(SetupCtrls::TJumperState JumperState READ JumperState WRITE SetJumperState)
   Q_PROPERTY(bool AllowOpen READ AllowOpen WRITE SetAllowOpen)
 
  public:
@@ -36,6 +36,10 @@ class TThreeJumper : public TJumperFrame {
 
   bool AllowOpen() const { return FAllowOpen; }
   void SetAllowOpen(bool value);
+
+  // The setter names the user-interface compiler writes for a page drawn in a designer.
+  void setJumperState(TJumperState value) { SetJumperState(value); }
+  void setAllowOpen(bool value) { SetAllowOpen(value); }
 
   void Click() override;
 

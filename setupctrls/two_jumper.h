@@ -27,6 +27,7 @@ class TTwoJumper : public TJumperFrame {
 
   bool Closed() const { return FClosed; }
   void SetClosed(bool value);
+  void setClosed(bool value) { SetClosed(value); }
 
   void Click() override;
 

@@ -12,6 +12,7 @@ packages=(
   xvfb xauth openbox xdotool imagemagick x11-utils
   desktop-file-utils appstream dpkg-dev file
   fonts-dejavu-core
+  qt6-tools-dev designer-qt6   # the form designer plugin, its tests and the development package
 )
 
 missing=()

@@ -1,22 +1,14 @@
 #pragma once
 
-#include <QAction>
-#include <QComboBox>
-#include <QLabel>
 #include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
 
-class TBoardImage;
-class TBoardHighlight;
-class TRadioPanel;
-class TSetupSupporter;
-class TTwoJumper;
+#include "ui_minimal_form.h"
 
 // The smallest complete board page: a photograph with one settings circle and one
 // information circle, the settings popup's jumper and list kept in step, and the
-// supporter that names the card and opens the help window.
-class TMinimalForm : public QMainWindow {
+// supporter that names the card and opens the help window. The page is drawn in a form
+// designer (minimal_form.ui); this class adds only its event handlers.
+class TMinimalForm : public QMainWindow, public Ui::MinimalForm {
   Q_OBJECT
 
  public:
@@ -26,22 +18,6 @@ class TMinimalForm : public QMainWindow {
 
   explicit TMinimalForm(QWidget* parent = nullptr);
 
-  // Declared components, in declared order.
-  TBoardImage* BoardImage1 = nullptr;
-  TBoardHighlight* TermHLT = nullptr;
-  TBoardHighlight* portHLT = nullptr;
-  TRadioPanel* TermPNL = nullptr;
-  TTwoJumper* TermJMP = nullptr;
-  QLabel* TermLabel = nullptr;
-  QComboBox* termCOMBO = nullptr;
-  TRadioPanel* portPNL = nullptr;
-  QMenuBar* MainMenu1 = nullptr;
-  QMenu* File1 = nullptr;
-  QAction* Exit1 = nullptr;
-  QMenu* Help1 = nullptr;
-  QAction* Howtousethisprogram1 = nullptr;
-  TSetupSupporter* SetSup = nullptr;
-
   // Published handlers.
   void FormCreate(QObject* Sender);
   void Exit1Click(QObject* Sender);
@@ -49,14 +25,9 @@ class TMinimalForm : public QMainWindow {
   void TermJMPClick(QObject* Sender);
   void termCOMBOChange(QObject* Sender);
 
-  // The client area, on which the page's controls are placed.
-  QWidget* Client() const { return centralWidget(); }
-
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void DeclareWindow();
-  void DeclareBoardImage();
-  void DeclarePage();
+  void WireEvents();
 };

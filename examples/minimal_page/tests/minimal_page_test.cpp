@@ -170,7 +170,7 @@ TEST(MinimalPage, ChoosingFromTheListMovesTheJumperAndBack) {
 
 TEST(MinimalPage, HelpWindowOpensByItselfWithTheCardsText) {
   ShownPage page;
-  TSetupSupporter* supporter = page.form->SetSup;
+  TSetupSupporter* supporter = page.form->SetSup->Supporter();
   ASSERT_TRUE(QTest::qWaitFor([&] { return supporter->HelpForm() != nullptr; }, 5000));
   THelpForm* help = supporter->HelpForm();
   ASSERT_TRUE(QTest::qWaitFor([&] { return help->isVisible(); }, 5000));
