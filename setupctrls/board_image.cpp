@@ -200,6 +200,16 @@ void TBoardImage::paintEvent(QPaintEvent* /*event*/) {
     FPositionSaved = true;
   }
   const bool designing = IsDesigning(this);
+  if (designing && !FPicture.HasGraphic() && !FPictureFile.isEmpty()) {
+    // A designer may register the page's resources only after it has built the page, so a
+    // resource picture that was not there yet is looked for again.
+    TPicture picture;
+    if (picture.LoadFromFile(FPictureFile)) {
+      SetPicture(picture);
+      update();
+      return;
+    }
+  }
   if (FCenterOnForm && !designing && parentWidget() != nullptr) {
     const QSize outer = OuterSizeOfParent(parentWidget());
     const QPoint centre((outer.width() - width()) / 2, (outer.height() - height()) / 2);

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# CPack builds the Debian package; unpacked into a scratch root it holds the application's
-# files under /usr, owned by root, and it depends on the Qt 6 widgets and libjpeg runtimes.
-# Arguments: BUILD_DIR SCRATCH_DIR SETTINGS_BINARY APP_ID ICON_SIZES PACKAGE VERSION
+# CPack builds the Debian packages. The program's, unpacked into a scratch root, holds the
+# application's files under /usr, owned by root, and depends on the Qt 6 widgets and libjpeg
+# runtimes. The development package beside it holds the component library, its headers and
+# CMake package, and the designer plugin when the build has one.
+# Arguments: BUILD_DIR SCRATCH_DIR SETTINGS_BINARY APP_ID ICON_SIZES PACKAGE VERSION DEV_PACKAGE
+#            WITH_PLUGIN(0|1)
 set -euo pipefail
-build=$1 scratch=$2 settings=$3 id=$4 sizes=$5 package=$6 version=$7
+build=$1 scratch=$2 settings=$3 id=$4 sizes=$5 package=$6 version=$7 dev_package=$8 with_plugin=$9
 source "$(dirname "$0")/common.sh"
 require_built "$settings"
 
@@ -69,3 +72,32 @@ dpkg-deb -x "$deb" "$root"
 check_tree "$root" /usr "$id" "$sizes"
 [[ $(file -b "$root/usr/bin/Settings") == *", stripped"* ]] || fail "the packaged program is not stripped"
 echo "package $(basename "$deb"): ok"
+
+# The development package.
+dev="$scratch/out/${dev_package}_${version}_${arch}.deb"
+[ -f "$dev" ] || fail "no ${dev_package}_${version}_${arch}.deb"
+[ "$(dpkg-deb -f "$dev" Package)" = "$dev_package" ] || fail "the development package is misnamed"
+dev_depends=$(dpkg-deb -f "$dev" Depends)
+for needed in libqt6widgets6 qt6-base-dev; do
+  [[ $dev_depends == *"$needed"* ]] || fail "the development package's Depends lacks $needed: $dev_depends"
+done
+dev_root="$scratch/dev-root"
+dpkg-deb -x "$dev" "$dev_root"
+major=${version%%.*}
+for f in "libBoardSetupCtrls.so.$version" "libBoardSetupCtrls.so.$major" libBoardSetupCtrls.so \
+  cmake/BoardSetup/BoardSetupConfig.cmake cmake/BoardSetup/BoardSetupConfigVersion.cmake \
+  cmake/BoardSetup/BoardSetupSetupCtrlsTargets.cmake; do
+  [ -n "$(find "$dev_root/usr/lib" -path "*/$f" -print -quit)" ] || fail "the development package lacks $f"
+done
+for h in setupctrls/board_image.h setupctrls/board_highlight.h setupctrls/setup_types.h platform/application.h; do
+  [ -f "$dev_root/usr/include/BoardSetup/$h" ] || fail "the development package lacks the header $h"
+done
+[ -z "$(find "$dev_root" -name 'kordrv.h')" ] || fail "the card driver binding's header is not public"
+plugin=$(find "$dev_root/usr/lib" -path '*/qt6/plugins/designer/*.so' -print -quit)
+if [ "$with_plugin" = 1 ]; then
+  [ -n "$plugin" ] || fail "the development package lacks the designer plugin"
+fi
+if dpkg-deb -c "$dev" | awk '{print $2}' | grep -vx 'root/root'; then
+  fail "the development archive has entries not owned by root/root"
+fi
+echo "package $(basename "$dev"): ok"

@@ -256,6 +256,32 @@ TEST(BoardHighlight, WithoutPopupsTheCircleStaysHot) {
   EXPECT_EQ(circle->ChosenLook(), TLook::Bright);
 }
 
+TEST(BoardHighlight, MouseEventsReachThePageWithTheClickBetweenPressAndRelease) {
+  Page page;
+  auto* circle = page.Circle("Mode Settings", htSettings, {10, 10, 65, 65});
+  circle->SetCreatePopup(false);
+  QStringList log;
+  circle->SetOnMouseDown([&](QObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
+    EXPECT_EQ(sender, circle);
+    log << QStringLiteral("down %1 %2 %3,%4").arg(button).arg(shift.testFlag(ssCtrl)).arg(x).arg(y);
+  });
+  circle->SetOnMouseUp([&](QObject*, TMouseButton button, TShiftState, int x, int y) {
+    log << QStringLiteral("up %1 %2,%3").arg(button).arg(x).arg(y);
+  });
+  circle->SetOnClick([&](QObject*) { log << QStringLiteral("click"); });
+  page.Show();
+  QTest::mouseClick(circle, Qt::LeftButton, Qt::ControlModifier, QPoint(30, 31));
+  QTest::mouseClick(circle, Qt::RightButton, {}, QPoint(2, 3));
+  EXPECT_EQ(log, QStringList({"down 0 1 30,31", "click", "up 0 30,31", "down 1 0 2,3", "up 1 2,3"}));
+
+  EXPECT_FALSE(circle->hasMouseTracking());
+  QStringList moves;
+  circle->SetOnMouseMove([&](QObject*, TShiftState, int x, int y) { moves << QStringLiteral("%1,%2").arg(x).arg(y); });
+  EXPECT_TRUE(circle->hasMouseTracking());
+  QTest::mouseMove(circle, QPoint(12, 13));
+  EXPECT_EQ(moves, QStringList({"12,13"}));
+}
+
 TEST(BoardHighlight, DestroyingACircleWithAnOpenPopupIsClean) {
   TransitionPage page;
   page.Show();

@@ -217,3 +217,138 @@ TEST(BoardImage, TourMessageWithoutFirstDoesNothing) {
 }
 
 }  // namespace
+
+// --- Mouse events of the board itself ----------------------------------------------------
+
+// Records the board's mouse events in the order they arrive.
+struct MouseLog {
+  QStringList entries;
+
+  static QString Shift(TShiftState shift) {
+    QString text;
+    if (shift.testFlag(ssShift)) text += QStringLiteral("+shift");
+    if (shift.testFlag(ssDouble)) text += QStringLiteral("+double");
+    return text;
+  }
+
+  void Attach(TBoardImage* image) {
+    const auto button = [](TMouseButton b) {
+      return b == mbLeft ? QStringLiteral("left") : b == mbRight ? QStringLiteral("right") : QStringLiteral("middle");
+    };
+    image->SetOnMouseDown([=, this](QObject*, TMouseButton b, TShiftState s, int x, int y) {
+      entries << QStringLiteral("down %1%2 %3,%4").arg(button(b), Shift(s)).arg(x).arg(y);
+    });
+    image->SetOnMouseUp([=, this](QObject*, TMouseButton b, TShiftState s, int x, int y) {
+      entries << QStringLiteral("up %1%2 %3,%4").arg(button(b), Shift(s)).arg(x).arg(y);
+    });
+    image->SetOnMouseMove([this](QObject*, TShiftState s, int x, int y) {
+      entries << QStringLiteral("move%1 %2,%3").arg(Shift(s)).arg(x).arg(y);
+    });
+    image->SetOnClick([this](QObject*) { entries << QStringLiteral("click"); });
+    image->SetOnDblClick([this](QObject*) { entries << QStringLiteral("dblclick"); });
+  }
+};
+
+struct MouseCase {
+  const char* name;
+  std::function<void(TBoardImage*)> act;
+  QStringList expected;
+};
+
+void PrintTo(const MouseCase& c, std::ostream* os) { *os << c.name; }
+
+class BoardImageMouse : public ::testing::TestWithParam<MouseCase> {};
+
+TEST_P(BoardImageMouse, RaisesThePublishedEventsInOrder) {
+  Page page;
+  page.image->SetAutoSize(false);
+  page.image->SetCenterOnForm(false);
+  page.image->setGeometry(0, 0, 200, 100);
+  page.form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(page.form.get()));
+  MouseLog log;
+  log.Attach(page.image);
+  GetParam().act(page.image);
+  EXPECT_EQ(log.entries, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoardImageMouse,
+    ::testing::Values(
+        MouseCase{"left_click",
+                  [](TBoardImage* i) { QTest::mouseClick(i, Qt::LeftButton, {}, QPoint(10, 20)); },
+                  {"down left 10,20", "click", "up left 10,20"}},
+        MouseCase{"right_click_is_no_click",
+                  [](TBoardImage* i) { QTest::mouseClick(i, Qt::RightButton, Qt::ShiftModifier, QPoint(5, 6)); },
+                  {"down right+shift 5,6", "up right+shift 5,6"}},
+        MouseCase{"released_outside_is_no_click",
+                  [](TBoardImage* i) {
+                    QTest::mousePress(i, Qt::LeftButton, {}, QPoint(10, 10));
+                    QTest::mouseRelease(i, Qt::LeftButton, {}, QPoint(300, 10));
+                  },
+                  {"down left 10,10", "up left 300,10"}},
+        MouseCase{"double_click",
+                  [](TBoardImage* i) { QTest::mouseDClick(i, Qt::LeftButton, {}, QPoint(7, 8)); },
+                  {"down left 7,8", "click", "up left 7,8", "dblclick", "down left+double 7,8", "up left 7,8"}},
+        MouseCase{"move", [](TBoardImage* i) { QTest::mouseMove(i, QPoint(30, 40)); }, {"move 30,40"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BoardImage, MovesAreFollowedOnlyWhileAHandlerListens) {
+  Page page;
+  EXPECT_FALSE(page.image->hasMouseTracking());
+  page.image->SetOnMouseMove([](QObject*, TShiftState, int, int) {});
+  EXPECT_TRUE(page.image->hasMouseTracking());
+  page.image->SetOnMouseMove({});
+  EXPECT_FALSE(page.image->hasMouseTracking());
+}
+
+// --- Auto-size ------------------------------------------------------------------------------
+
+struct AutoSizeCase {
+  const char* name;
+  TAlign align;
+  QSize picture;
+  QSize expected;  // from a proposed 300 x 200
+};
+
+void PrintTo(const AutoSizeCase& c, std::ostream* os) { *os << c.name; }
+
+class BoardImageCanAutoSize : public ::testing::TestWithParam<AutoSizeCase> {};
+
+TEST_P(BoardImageCanAutoSize, FollowsThePictureAlongTheFreeEdges) {
+  const AutoSizeCase& c = GetParam();
+  Page page;
+  page.image->SetAutoSize(false);
+  if (c.picture.isValid()) page.image->SetPicture(MakePicture(c.picture.width(), c.picture.height()));
+  page.image->SetAlign(c.align);
+  int w = 300;
+  int h = 200;
+  EXPECT_TRUE(page.image->CanAutoSize(w, h));
+  EXPECT_EQ(QSize(w, h), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BoardImageCanAutoSize,
+                         ::testing::Values(AutoSizeCase{"none", alNone, {90, 60}, {90, 60}},
+                                           AutoSizeCase{"left", alLeft, {90, 60}, {90, 200}},
+                                           AutoSizeCase{"right", alRight, {90, 60}, {90, 200}},
+                                           AutoSizeCase{"top", alTop, {90, 60}, {300, 60}},
+                                           AutoSizeCase{"bottom", alBottom, {90, 60}, {300, 60}},
+                                           AutoSizeCase{"client", alClient, {90, 60}, {300, 200}},
+                                           AutoSizeCase{"empty_picture", alNone, {}, {300, 200}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BoardImage, AShownBoardWithAutoSizeSnapsBackToThePicture) {
+  Page page;
+  page.image->SetCenterOnForm(false);
+  page.form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(page.form.get()));
+  page.image->SetPicture(MakePicture(90, 60));
+  page.image->resize(300, 200);
+  EXPECT_EQ(page.image->size(), QSize(90, 60));
+  // Aligned to the top edge, the board spans the parent's width and keeps the picture's height.
+  page.image->SetAlign(alTop);
+  EXPECT_EQ(page.image->geometry(), QRect(0, 0, 1032, 60));
+  page.image->SetAutoSize(false);
+  page.image->resize(300, 200);
+  EXPECT_EQ(page.image->size(), QSize(300, 200));
+}

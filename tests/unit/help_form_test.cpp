@@ -197,6 +197,30 @@ TEST(HelpForm, FittedLayoutBeforeScaling) {
   EXPECT_EQ(Anchors(help->StartButton), TAnchors(akBottom));
 }
 
+// A window made without an owner starts wider than one made with an owner; the layout must
+// not depend on that start.
+class HelpFormOwner : public ::testing::TestWithParam<bool> {};
+
+TEST_P(HelpFormOwner, LaysOutTheSameWithOrWithoutAnOwner) {
+  MainForm main;
+  const QString text = THelpForm::HelpText("TORVO", "NB-QUADPORT", true, true, false);
+  std::unique_ptr<THelpForm> ownerless(GetParam() ? nullptr : new THelpForm(nullptr, text, QSize(800, 600)));
+  THelpForm* help = GetParam() ? main.NewHelpForm() : ownerless.get();
+  EXPECT_EQ(help->size(), QSize(305, 138));
+  EXPECT_EQ(help->HelpLabel->geometry().left(), 0);
+  EXPECT_EQ(help->HelpLabel->width(), 305);
+  EXPECT_EQ(help->StartButton->geometry(), QRect(66, 105, 173, 25));
+  help->resize(405, 138);
+  help->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+  // The heading follows the width; Start stays centred.
+  EXPECT_EQ(help->HelpLabel->width(), 405);
+  EXPECT_EQ(help->StartButton->x(), 116);
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, HelpFormOwner, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "owned" : "without_owner"); });
+
 TEST(HelpForm, ScaledWindowGrowsTheTextAndKeepsTheButtonCentredAtTheBottom) {
   MainForm main;
   THelpForm* help = main.NewHelpForm(QSize(1024, 768));

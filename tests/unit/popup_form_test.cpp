@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCursor>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -315,6 +317,10 @@ struct ClaimCase {
   int tag;
   bool visible;
   bool prevents;
+  // Windows without a Tag (menus' drop-downs, tool windows of other code) never count.
+  bool tagged = true;
+  const char* title = "&Mode Settings";
+  THighlightType type = htSettings;
 };
 
 void PrintTo(const ClaimCase& c, std::ostream* os) { *os << c.name; }
@@ -324,11 +330,11 @@ class PopupClaimedPlace : public ::testing::TestWithParam<ClaimCase> {};
 TEST_P(PopupClaimedPlace, AWindowOfTheSameCaptionAndTagPreventsCreation) {
   const ClaimCase& c = GetParam();
   Page page;
-  auto* circle = page.Circle("&Mode Settings", htSettings);
+  auto* circle = page.Circle(c.title, c.type);
   page.Show();
   auto other = std::make_unique<QWidget>();
   other->setWindowTitle(c.caption);
-  other->setProperty("Tag", c.tag);
+  if (c.tagged) other->setProperty("Tag", c.tag);
   other->setVisible(c.visible);
   EXPECT_EQ(Hover(circle) == nullptr, c.prevents);
   EXPECT_TRUE(circle->Hot());
@@ -339,8 +345,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, PopupClaimedPlace,
                                            ClaimCase{"same_visible", "Mode Settings", 1, true, true},
                                            ClaimCase{"other_tag", "Mode Settings", 0, false, false},
                                            ClaimCase{"other_case", "Mode settings", 1, false, false},
-                                           ClaimCase{"with_ampersand", "&Mode Settings", 1, false, false}),
+                                           ClaimCase{"with_ampersand", "&Mode Settings", 1, false, false},
+                                           ClaimCase{"untagged_untitled_window", "", 0, true, false, false, "",
+                                                     htOptions},
+                                           ClaimCase{"tagged_untitled_form", "", 0, true, true, true, "",
+                                                     htOptions}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PopupForm, AnOpenMenuDoesNotKeepAnUntitledInformationCircleFromItsPopup) {
+  Page page;
+  auto* circle = page.Circle("", htOptions);
+  page.Show();
+  // A drop-down menu is a top-level window, open or not, with an empty caption and no Tag.
+  QMenu menu;
+  menu.addAction(QStringLiteral("Exit"));
+  ASSERT_TRUE(QApplication::topLevelWidgets().contains(&menu));
+  EXPECT_NE(Hover(circle), nullptr);
+}
 
 TEST(PopupForm, LinkedCirclesShareTheFirstOnesPopup) {
   Page page;

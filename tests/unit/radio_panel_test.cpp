@@ -180,6 +180,69 @@ TEST(RadioPanelTest, RaisedBevelDrawsLightAndDarkEdges) {
   EXPECT_TRUE(AllOf(Face(panel), kFace));
 }
 
+// Border, outer bevel, border width and inner bevel nest from the outside in.
+struct FrameCase {
+  const char* name;
+  TBorderStyle border;
+  TBevelCut outer;
+  int borderWidth;
+  TBevelCut inner;
+  int bevelWidth;
+  QRect face;  // of a 194 x 100 panel
+};
+
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
+
+class RadioPanelFrame : public ::testing::TestWithParam<FrameCase> {};
+
+TEST_P(RadioPanelFrame, LeavesTheFaceInside) {
+  const FrameCase& c = GetParam();
+  TRadioPanel panel;
+  panel.SetColor(kFace);
+  panel.SetBorderStyle(c.border);
+  panel.SetBevelOuter(c.outer);
+  panel.SetBorderWidth(c.borderWidth);
+  panel.SetBevelInner(c.inner);
+  panel.SetBevelWidth(c.bevelWidth);
+  EXPECT_EQ(panel.FaceRect(), c.face);
+  // Inside the frames the panel shows its face colour, and the frames do not.
+  const QImage shown = Face(panel);
+  EXPECT_EQ(shown.pixel(c.face.center()), ToQColor(kFace).rgb());
+  if (c.face.left() > 0) {
+    EXPECT_NE(shown.pixel(0, 50), ToQColor(kFace).rgb());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RadioPanelFrame,
+    ::testing::Values(FrameCase{"plain", bsNone, bvNone, 0, bvNone, 1, {0, 0, 194, 100}},
+                      FrameCase{"single_border", bsSingle, bvNone, 0, bvNone, 1, {1, 1, 192, 98}},
+                      FrameCase{"raised", bsNone, bvRaised, 0, bvNone, 1, {1, 1, 192, 98}},
+                      FrameCase{"wide_lowered", bsNone, bvLowered, 0, bvNone, 3, {3, 3, 188, 94}},
+                      FrameCase{"everything", bsSingle, bvRaised, 2, bvLowered, 2, {7, 7, 180, 86}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RadioPanelTest, BevelAndBorderWidthsAreNeverNegative) {
+  TRadioPanel panel;
+  panel.SetBevelWidth(0);
+  panel.SetBorderWidth(-4);
+  EXPECT_EQ(panel.BevelWidth(), 1);
+  EXPECT_EQ(panel.BorderWidth(), 0);
+}
+
+TEST(RadioPanelTest, AlignedPanelFollowsItsParentsEdge) {
+  QWidget parent;
+  parent.resize(400, 300);
+  auto* panel = new TRadioPanel(&parent);
+  panel->setGeometry(20, 30, 194, 100);
+  panel->SetAlign(alBottom);
+  EXPECT_EQ(panel->geometry(), QRect(0, 200, 400, 100));
+  parent.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+  parent.resize(500, 350);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return panel->geometry() == QRect(0, 250, 500, 100); }, 5000));
+}
+
 struct RadioStep {
   char clicked;
   const char* closedAfter;
