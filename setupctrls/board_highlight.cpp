@@ -267,6 +267,13 @@ void TBoardHighlight::leaveEvent(QEvent* event) {
   if (!IsDesigning(this)) CMMouseLeave(0);
 }
 
+// A page built from a stored form names the panel before the panel exists; by the time the
+// circle first shows, the whole page does.
+void TBoardHighlight::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  ResolveRadioPanel(true);
+}
+
 void TBoardHighlight::SetOnMouseMove(TMouseMoveEvent event) {
   FOnMouseMove = std::move(event);
   setMouseTracking(static_cast<bool>(FOnMouseMove));

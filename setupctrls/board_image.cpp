@@ -117,6 +117,13 @@ void TBoardImage::ResolveNames() {
   }
 }
 
+// A page built from a stored form names the first circle and the menu bar before they
+// exist; by the time the board first shows, the whole page does.
+void TBoardImage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  ResolveNames();
+}
+
 void TBoardImage::SetOnMouseMove(TMouseMoveEvent event) {
   FOnMouseMove = std::move(event);
   setMouseTracking(static_cast<bool>(FOnMouseMove));

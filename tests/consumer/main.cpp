@@ -39,13 +39,12 @@ int main(int argc, char** argv) {
   int jumperClicks = 0;
   page.RelayJMP->SetOnClick([&](QObject*) { ++jumperClicks; });
 
+  Expect(page.RelayHLT->RadioPanel() == nullptr, "the panel is named before it exists");
   form.show();
+  // Once the page shows, the names on it are found.
+  Expect(page.RelayHLT->RadioPanel() == page.RelayPNL, "the circle finds its panel by name");
+  Expect(page.Board->First() == page.RelayHLT, "the board finds its first circle by name");
   QTimer::singleShot(0, &form, [&] {
-    // The circle takes the panel named on the page once it paints.
-    page.RelayHLT->repaint();
-    Expect(page.RelayHLT->RadioPanel() == page.RelayPNL, "the circle finds its panel by name");
-    Expect(page.Board->First() == page.RelayHLT, "the board finds its first circle by name");
-
     // The tour opens the first circle's popup, pinned, with the panel in it.
     QEvent tour(WM_STARTTOUR);
     QCoreApplication::sendEvent(page.Board, &tour);

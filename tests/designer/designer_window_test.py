@@ -36,9 +36,12 @@ def scenario(session, plugin_root, page_ui):
         designer = subprocess.Popen([session.program, page_ui], env=env, stdout=log, stderr=subprocess.STDOUT)
         session.procs.append(designer)
         main = session.wait_window("Qt Designer", 60)
-        session.wait_window("Setup - minimal_form.ui", 60)
-        session.activate(main)
         width, _ = session.screen_size()
+        # The page opens inside the designer's window; once it has, the object inspector on
+        # the right lists its components with their icons.
+        session.settle(lambda: icon_pixels(session.screenshot("designer_page"), width // 2, width) >= MIN_ICON_PIXELS,
+                       60, "the page's components do not show in the object inspector")
+        session.activate(main)
         x, y, _, _ = session.geometry(main)
         # The widget box's filter field is at the top of the box, on the left, under the
         # menu bar and the tool bar; typing there leaves only the matching components.

@@ -276,7 +276,8 @@ TEST(BoardHighlight, MouseEventsReachThePageWithTheClickBetweenPressAndRelease) 
 
   EXPECT_FALSE(circle->hasMouseTracking());
   QStringList moves;
-  circle->SetOnMouseMove([&](QObject*, TShiftState, int x, int y) { moves << QStringLiteral("%1,%2").arg(x).arg(y); });
+  circle->SetOnMouseMove(
+      [&](QObject*, TShiftState, int x, int y) { moves << QStringLiteral("%1,%2").arg(x).arg(y); });
   EXPECT_TRUE(circle->hasMouseTracking());
   QTest::mouseMove(circle, QPoint(12, 13));
   EXPECT_EQ(moves, QStringList({"12,13"}));

@@ -233,7 +233,9 @@ struct MouseLog {
 
   void Attach(TBoardImage* image) {
     const auto button = [](TMouseButton b) {
-      return b == mbLeft ? QStringLiteral("left") : b == mbRight ? QStringLiteral("right") : QStringLiteral("middle");
+      return b == mbLeft    ? QStringLiteral("left")
+             : b == mbRight ? QStringLiteral("right")
+                            : QStringLiteral("middle");
     };
     image->SetOnMouseDown([=, this](QObject*, TMouseButton b, TShiftState s, int x, int y) {
       entries << QStringLiteral("down %1%2 %3,%4").arg(button(b), Shift(s)).arg(x).arg(y);
@@ -278,18 +280,28 @@ INSTANTIATE_TEST_SUITE_P(
         MouseCase{"left_click",
                   [](TBoardImage* i) { QTest::mouseClick(i, Qt::LeftButton, {}, QPoint(10, 20)); },
                   {"down left 10,20", "click", "up left 10,20"}},
-        MouseCase{"right_click_is_no_click",
-                  [](TBoardImage* i) { QTest::mouseClick(i, Qt::RightButton, Qt::ShiftModifier, QPoint(5, 6)); },
-                  {"down right+shift 5,6", "up right+shift 5,6"}},
+        MouseCase{
+            "right_click_is_no_click",
+            [](TBoardImage* i) { QTest::mouseClick(i, Qt::RightButton, Qt::ShiftModifier, QPoint(5, 6)); },
+            {"down right+shift 5,6", "up right+shift 5,6"}},
         MouseCase{"released_outside_is_no_click",
                   [](TBoardImage* i) {
                     QTest::mousePress(i, Qt::LeftButton, {}, QPoint(10, 10));
                     QTest::mouseRelease(i, Qt::LeftButton, {}, QPoint(300, 10));
                   },
                   {"down left 10,10", "up left 300,10"}},
-        MouseCase{"double_click",
-                  [](TBoardImage* i) { QTest::mouseDClick(i, Qt::LeftButton, {}, QPoint(7, 8)); },
-                  {"down left 7,8", "click", "up left 7,8", "dblclick", "down left+double 7,8", "up left 7,8"}},
+        MouseCase{
+            "double_click",
+            [](TBoardImage* i) {
+              // What the window system delivers: press, release, double click, release.
+              const QPoint at(7, 8);
+              QTest::mouseClick(i, Qt::LeftButton, {}, at);
+              QMouseEvent second(QEvent::MouseButtonDblClick, at, i->mapToGlobal(at), Qt::LeftButton,
+                                 Qt::LeftButton, Qt::NoModifier);
+              QCoreApplication::sendEvent(i, &second);
+              QTest::mouseRelease(i, Qt::LeftButton, {}, at);
+            },
+            {"down left 7,8", "click", "up left 7,8", "dblclick", "down left+double 7,8", "up left 7,8"}},
         MouseCase{"move", [](TBoardImage* i) { QTest::mouseMove(i, QPoint(30, 40)); }, {"move 30,40"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -218,8 +218,9 @@ TEST_P(HelpFormOwner, LaysOutTheSameWithOrWithoutAnOwner) {
   EXPECT_EQ(help->StartButton->x(), 116);
 }
 
-INSTANTIATE_TEST_SUITE_P(Owners, HelpFormOwner, ::testing::Bool(),
-                         [](const auto& info) { return std::string(info.param ? "owned" : "without_owner"); });
+INSTANTIATE_TEST_SUITE_P(Owners, HelpFormOwner, ::testing::Bool(), [](const auto& info) {
+  return std::string(info.param ? "owned" : "without_owner");
+});
 
 TEST(HelpForm, ScaledWindowGrowsTheTextAndKeepsTheButtonCentredAtTheBottom) {
   MainForm main;

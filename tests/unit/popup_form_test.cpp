@@ -340,17 +340,16 @@ TEST_P(PopupClaimedPlace, AWindowOfTheSameCaptionAndTagPreventsCreation) {
   EXPECT_TRUE(circle->Hot());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PopupClaimedPlace,
-                         ::testing::Values(ClaimCase{"same_hidden", "Mode Settings", 1, false, true},
-                                           ClaimCase{"same_visible", "Mode Settings", 1, true, true},
-                                           ClaimCase{"other_tag", "Mode Settings", 0, false, false},
-                                           ClaimCase{"other_case", "Mode settings", 1, false, false},
-                                           ClaimCase{"with_ampersand", "&Mode Settings", 1, false, false},
-                                           ClaimCase{"untagged_untitled_window", "", 0, true, false, false, "",
-                                                     htOptions},
-                                           ClaimCase{"tagged_untitled_form", "", 0, true, true, true, "",
-                                                     htOptions}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PopupClaimedPlace,
+    ::testing::Values(ClaimCase{"same_hidden", "Mode Settings", 1, false, true},
+                      ClaimCase{"same_visible", "Mode Settings", 1, true, true},
+                      ClaimCase{"other_tag", "Mode Settings", 0, false, false},
+                      ClaimCase{"other_case", "Mode settings", 1, false, false},
+                      ClaimCase{"with_ampersand", "&Mode Settings", 1, false, false},
+                      ClaimCase{"untagged_untitled_window", "", 0, true, false, false, "", htOptions},
+                      ClaimCase{"tagged_untitled_form", "", 0, true, true, true, "", htOptions}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PopupForm, AnOpenMenuDoesNotKeepAnUntitledInformationCircleFromItsPopup) {
   Page page;
