@@ -19,21 +19,25 @@ int SelectedEntry(const QComboBox* list) {
 void TMainForm::modeCOMBOChange(QObject* /*Sender*/) { ApplyMode(ModeJumpers(), SelectedEntry(modeCOMBO)); }
 
 void TMainForm::modeJMPClick(QObject* /*Sender*/) {
-  modeCOMBO->setCurrentIndex(ModeJMPClicked(ModeJumpers()));
+  modeCOMBO->setCurrentIndex(JumperClicked(ModeJumpers(), mjModeJMP));
 }
 
-void TMainForm::ModeTxClick(QObject* /*Sender*/) { modeCOMBO->setCurrentIndex(ModeTxClicked(ModeJumpers())); }
+void TMainForm::ModeTxClick(QObject* /*Sender*/) {
+  modeCOMBO->setCurrentIndex(JumperClicked(ModeJumpers(), mjModeTx));
+}
 
 void TMainForm::ModeRxClick(QObject* /*Sender*/) {
-  modeCOMBO->setCurrentIndex(TwoWireClicked(ModeJumpers(), ModeRx, TxRxPlus, TxRxMinus));
+  modeCOMBO->setCurrentIndex(JumperClicked(ModeJumpers(), mjModeRx));
 }
 
 void TMainForm::TxRxPlusClick(QObject* /*Sender*/) {
-  modeCOMBO->setCurrentIndex(TwoWireClicked(ModeJumpers(), TxRxPlus, ModeRx, TxRxMinus));
+  modeCOMBO->setCurrentIndex(JumperClicked(ModeJumpers(), mjTxRxPlus));
 }
 
 void TMainForm::TxRxMinusClick(QObject* /*Sender*/) {
-  modeCOMBO->setCurrentIndex(TwoWireClicked(ModeJumpers(), TxRxMinus, TxRxPlus, ModeRx));
+  modeCOMBO->setCurrentIndex(JumperClicked(ModeJumpers(), mjTxRxMinus));
 }
 
-void TMainForm::TermClick(QObject* /*Sender*/) { modeCOMBO->setCurrentIndex(TermClicked(ModeJumpers())); }
+void TMainForm::TermClick(QObject* /*Sender*/) {
+  modeCOMBO->setCurrentIndex(JumperClicked(ModeJumpers(), mjTerm));
+}

@@ -104,7 +104,7 @@ void TMainForm::DeclareModePanel() {
   modeCOMBO = Declare<QComboBox>(ModePNL, "modeCOMBO", {16, 160, 177, 21});
   modeCOMBO->setEditable(true);
   modeCOMBO->setInsertPolicy(QComboBox::NoInsert);
-  for (const char* name : kModeNames) modeCOMBO->addItem(QLatin1String(name));
+  for (int i = 0; i < kModeCount; ++i) modeCOMBO->addItem(TChannelMode::FromEntry(i)->Name());
   modeCOMBO->setCurrentIndex(-1);
 
   // The list's change event fires on user action only, never when code sets the index.

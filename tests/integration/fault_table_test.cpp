@@ -149,7 +149,8 @@ void Choose(TMainForm& form, int index) {
 
 void ExpectInStep(const TMainForm& form, int row) {
   EXPECT_EQ(form.modeCOMBO->currentIndex(), row);
-  EXPECT_EQ(form.ModeJumpers().Placement(), kModeTable[row]) << "placement of row " << row;
+  EXPECT_EQ(form.ModeJumpers().Placement(), TChannelMode::FromEntry(row)->Placement())
+      << "placement of row " << row;
 }
 
 // Hovers a circle and clicks it: its popup opens, pinned.

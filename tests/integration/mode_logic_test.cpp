@@ -10,21 +10,15 @@
 
 #include "app/main_form.h"
 #include "platform/application.h"
+#include "support/mode_table.h"
 
 namespace {
 
-enum Drawing { kModeJMP, kModeTx, kModeRx, kTerm, kTxRxPlus, kTxRxMinus, kDrawingCount };
-constexpr const char* kDrawingNames[] = {"modeJMP", "ModeTx", "ModeRx", "Term", "TxRxPlus", "TxRxMinus"};
+using mode_table::kAfterClick;
+using mode_table::kDrawingNames;
+using mode_table::kRows;
 
-// The row each click leads to, by starting row 0..6, written from the click rules.
-constexpr int kAfterClick[kDrawingCount][kModeCount] = {
-    /* modeJMP   */ {1, 6, 6, 6, 6, 6, 0},
-    /* ModeTx    */ {4, 4, 1, 1, 1, 1, 4},
-    /* ModeRx    */ {2, 2, 4, 4, 2, 2, 2},
-    /* Term      */ {5, 5, 3, 2, 5, 4, 5},
-    /* TxRxPlus  */ {2, 2, 4, 4, 2, 2, 2},
-    /* TxRxMinus */ {2, 2, 4, 4, 2, 2, 2},
-};
+enum Drawing { kModeJMP, kModeTx, kModeRx, kTerm, kTxRxPlus, kTxRxMinus, kDrawingCount };
 
 std::unique_ptr<TMainForm> NewForm() {
   auto form = std::make_unique<TMainForm>();
@@ -55,10 +49,9 @@ void StartAt(TMainForm& form, int row) { Choose(form, row); }
 // hold.
 void ExpectConsistent(const TMainForm& form, int row) {
   const TModePlacement p = form.ModeJumpers().Placement();
-  EXPECT_EQ(ModeIndexOf(p), row);
-  EXPECT_EQ(p, kModeTable[row]);
+  EXPECT_EQ(p, kRows[row].placement);
   EXPECT_EQ(form.modeCOMBO->currentIndex(), row);
-  EXPECT_EQ(form.modeCOMBO->currentText(), QLatin1String(kModeNames[row]));
+  EXPECT_EQ(form.modeCOMBO->currentText(), QLatin1String(kRows[row].name));
   EXPECT_TRUE(p.ModeRx == p.TxRxPlus && p.TxRxPlus == p.TxRxMinus);
   if (p.ModeRx || p.Term || p.TxRxPlus || p.TxRxMinus) {
     EXPECT_TRUE(p.ModeTx);
@@ -152,7 +145,7 @@ TEST(ModeList, TypedTextSelectsNoEntryAndMovesNoJumper) {
   auto form = NewForm();
   StartAt(*form, 5);
   QTest::keyClicks(form->modeCOMBO->lineEdit(), QStringLiteral("RS 4"));
-  EXPECT_EQ(form->ModeJumpers().Placement(), kModeTable[5]);
+  EXPECT_EQ(form->ModeJumpers().Placement(), kRows[5].placement);
 }
 
 TEST(ModeList, NoEntrySelectedChangesNoJumper) {
@@ -160,7 +153,7 @@ TEST(ModeList, NoEntrySelectedChangesNoJumper) {
   StartAt(*form, 2);
   form->modeCOMBO->setCurrentIndex(-1);
   form->modeCOMBOChange(form->modeCOMBO);
-  EXPECT_EQ(form->ModeJumpers().Placement(), kModeTable[2]);
+  EXPECT_EQ(form->ModeJumpers().Placement(), kRows[2].placement);
 }
 
 }  // namespace

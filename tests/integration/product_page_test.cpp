@@ -85,7 +85,7 @@ TEST(ProductPage, HeaderNamesTheCardAndStartIsRS232) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return page.form->SetSup->HeaderLabel() != nullptr; }, 5000));
   EXPECT_EQ(page.form->SetSup->HeaderLabel()->text(), QStringLiteral("NB-QUADPORT Series Settings Program"));
   EXPECT_EQ(page.form->modeCOMBO->currentText(), QStringLiteral("RS 232 Mode"));
-  EXPECT_EQ(page.form->ModeJumpers().Placement(), kModeTable[0]);
+  EXPECT_EQ(page.form->ModeJumpers().Placement(), TChannelMode().Placement());
 }
 
 struct TextPopup {

@@ -257,12 +257,13 @@ struct SoakPage {
   std::string Broken() const {
     std::ostringstream out;
     const TModePlacement placement = form->ModeJumpers().Placement();
-    const int row = ModeIndexOf(placement);
+    const auto mode = TChannelMode::FromPlacement(placement);
+    const int row = mode ? mode->EntryIndex() : -1;
     if (row < 0) out << "the jumpers show no row of the mode table; ";
     if (form->modeCOMBO->currentIndex() != row) {
       out << "the mode list selects entry " << form->modeCOMBO->currentIndex() << " but the jumpers show row "
           << row << "; ";
-    } else if (row >= 0 && form->modeCOMBO->currentText() != QLatin1String(kModeNames[row])) {
+    } else if (row >= 0 && form->modeCOMBO->currentText() != mode->Name()) {
       out << "the mode list reads \"" << form->modeCOMBO->currentText().toStdString() << "\" for row " << row
           << "; ";
     }
