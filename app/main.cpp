@@ -1,9 +1,34 @@
 #include <QApplication>
+#include <QDate>
+#include <QTextStream>
+#include <cstdio>
 
+#include "app/card_export_command.h"
 #include "app/main_form.h"
+#include "app/plan_store.h"
+#include "app/settings_store.h"
 #include "platform/application.h"
 
+namespace {
+
+// The card export runs from scripts, often where there is no display: it draws on the
+// offscreen platform and never opens a window.
+int ExportCardAndExit(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication application(argc, argv);
+  QGuiApplication::setApplicationName(QStringLiteral("Setup"));
+  QTextStream out(stdout);
+  QTextStream err(stderr);
+  const auto store = OpenSettingsStore();
+  return CardExportCommand(QGuiApplication::arguments(), LoadChannelPlan(*store), QDate::currentDate(), out,
+                           err);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (AsksForCardExport(argc, argv)) return ExportCardAndExit(argc, argv);
+
   QApplication qtApplication(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Setup"));
   // Window managers and docks match the running window to the installed desktop entry
@@ -14,7 +39,8 @@ int main(int argc, char** argv) {
   Application().CreateForm(MainForm);
   Application().Run();
 
-  // The main form takes everything it owns with it; nothing is saved.
+  // The main form takes everything it owns with it; the channel plan was saved as it
+  // changed.
   delete MainForm;
   return 0;
 }
