@@ -31,6 +31,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   DeclareMenu();
   DeclareBoardImage();
   DeclarePage();
+  DeclareCardCommands();
   WireCommand(Howtousethisprogram1, this, &TMainForm::Howtousethisprogram1Click);
   WireCommand(TechnicalSupport1, this, &TMainForm::TechnicalSupport1Click);
   Guarded(this, [this] { FormCreate(this); });

@@ -7,12 +7,14 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "app/channel_plan.h"
 #include "app/mode_logic.h"
 
 class TBoardImage;
 class TBoardHighlight;
 class TRadioPanel;
 class TSetupSupporter;
+class TChannelPlanWindow;
 
 // The one main window: the board page with its menu. Its members are the components
 // declared on it; the page itself is declared in its own file.
@@ -48,11 +50,15 @@ class TMainForm : public QMainWindow {
   TRadioPanel* usbPNL = nullptr;
   QMenuBar* MainMenu1 = nullptr;
   QMenu* File1 = nullptr;
+  QAction* PrintJumperCard1 = nullptr;
+  QAction* ExportJumperCard1 = nullptr;
   QAction* Exit2 = nullptr;
   QMenu* Help1 = nullptr;
   QAction* Howtousethisprogram1 = nullptr;
   QAction* TechnicalSupport1 = nullptr;
   TSetupSupporter* SetSup = nullptr;
+  // Added to the Settings menu once the circles have made it.
+  QAction* ChannelPlan1 = nullptr;
 
   // Published handlers: the window and its commands.
   void Exit2Click(QObject* Sender);
@@ -71,6 +77,21 @@ class TMainForm : public QMainWindow {
   void TxRxPlusClick(QObject* Sender);
   void TxRxMinusClick(QObject* Sender);
 
+  // Handlers: the channel plan and its jumper card.
+  void ChannelPlan1Click(QObject* Sender);
+  void PrintJumperCard1Click(QObject* Sender);
+  void ExportJumperCard1Click(QObject* Sender);
+
+  // The plan of all four channels, as loaded at start and changed in the plan window.
+  const TChannelPlan& Plan() const { return FPlan; }
+  // Takes a new plan and saves it; a failed save is reported once.
+  void SetPlan(const TChannelPlan& plan);
+  // The plan window, once it has been opened.
+  TChannelPlanWindow* PlanWindow() const { return FPlanWindow; }
+  // Writes the card for the plan to `fileName`, as the export command does after its file
+  // dialog; reports a failure in a message box. Returns whether the file was written.
+  bool ExportJumperCardTo(const QString& fileName);
+
   TModeJumpers ModeJumpers() const { return {modeJMP, ModeTx, ModeRx, Term, TxRxPlus, TxRxMinus}; }
 
   // The client area, on which the page's controls are placed.
@@ -78,6 +99,7 @@ class TMainForm : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void DeclareWindow();
@@ -86,6 +108,15 @@ class TMainForm : public QMainWindow {
   // This product's page: circles, option panels, mode controls, supporter.
   void DeclarePage();
   void DeclareModePanel();
+  void DeclareCardCommands();
+  // Keeps the channel plan command last in the Settings menu, under a separator.
+  void PlacePlanCommand();
+
+  TChannelPlan FPlan;
+  TChannelPlanWindow* FPlanWindow = nullptr;
+  QMenu* FSettingsMenu = nullptr;
+  QAction* FPlanSeparator = nullptr;
+  bool FSaveFailureShown = false;
 };
 
 // The application's main form, set at program start.

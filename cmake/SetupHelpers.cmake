@@ -9,7 +9,8 @@ function(setup_add_layer name alias)
   target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
-# Registers one test executable; QT_QPA_PLATFORM is offscreen unless the test says otherwise.
+# Registers one test executable; QT_QPA_PLATFORM is offscreen unless the test says otherwise, and
+# remembered state goes to a configuration folder of the test's own, never the user's.
 function(setup_add_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -19,7 +20,7 @@ function(setup_add_test name)
     set(T_TIMEOUT 300)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QPA_FONTDIR=/usr/share/fonts;${T_ENV}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QPA_FONTDIR=/usr/share/fonts;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${name};${T_ENV}")
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()

@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   cmake make g++ pkg-config python3
   qt6-base-dev libjpeg62-turbo-dev
+  poppler-utils            # the tests read exported jumper cards back (pdftotext, pdftoppm)
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
   llvm ccache              # llvm-symbolizer names the frames of sanitizer reports

@@ -21,6 +21,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/channel_blocks.h"
+#include "app/jumper_block.h"
+
 // libjpeg's header needs FILE and size_t declared before it.
 #include <jpeglib.h>
 
@@ -42,12 +45,11 @@ constexpr QRgb kTin = 0xffc8cbca;
 constexpr QRgb kGold = 0xffd3b25e;
 constexpr QRgb kEpoxy = 0xff1f1f21;
 constexpr QRgb kSteel = 0xffb4b8bb;
-constexpr QRgb kCapBlue = 0xff2a4fa8;
+constexpr QRgb kCapRed = 0xff800000;
 
-// Header pitch on the photograph and the placement of the four channels' jumper blocks.
-constexpr qreal kPitch = 8;
-constexpr qreal kJumperLeft = 421.5;
-constexpr qreal kChannelStep = 62;
+// Header pitch on the photograph: the mode popup's rows, 16 pixels apart, at the photograph's
+// scale. The four channels' jumper blocks lie where app/channel_blocks.h says.
+constexpr qreal kPitch = 16 * kBlockScaleOnPhoto;
 constexpr qreal kLedY = 44;
 constexpr qreal kLedX[5] = {110, 155, 200, 245, 290};
 constexpr qreal kPortX[4] = {232, 387, 542, 697};
@@ -311,45 +313,64 @@ void DrawHeader(TLayers& d, QPointF topLeft, int cols, int rows) {
   }
 }
 
-// Jumper cap: a shunt of blue plastic over two pins.
+// Jumper cap: a shunt of dark red plastic over two pins, the colour the program draws caps in.
 void DrawCap(TLayers& d, const QRectF& r) {
   d.Parts.setPen(Qt::NoPen);
-  d.Parts.setBrush(Shaded(r.topLeft(), r.bottomRight(), kCapBlue, 140, 150));
+  d.Parts.setBrush(Shaded(r.topLeft(), r.bottomRight(), kCapRed, 150, 150));
   d.Parts.drawRoundedRect(r, 1.4, 1.4);
-  d.Parts.setBrush(QColor(14, 28, 70));
-  const bool tall = r.height() > r.width();
-  d.Parts.drawRect(tall ? QRectF(r.center().x() - 0.8, r.top() + 2.5, 1.6, r.height() - 5)
-                        : QRectF(r.left() + 2.5, r.center().y() - 0.8, r.width() - 5, 1.6));
+  d.Parts.setBrush(QColor(60, 8, 8));
+  d.Parts.drawRect(QRectF(r.left() + 2.5, r.center().y() - 0.8, r.width() - 5, 1.6));
   d.Parts.setPen(QPen(QColor(255, 255, 255, 70), 0.8));
   d.Parts.drawLine(r.topLeft() + QPointF(1.2, 0.6), r.topRight() + QPointF(-1.2, 0.6));
 }
 
-// One channel: the three-pin RS232 / RS422-RS485 selector with its cap above the five two-pin
-// RS485 jumpers, capped where closed.
-void DrawChannelJumpers(TLayers& d, int channel, bool capRight, const std::vector<int>& closed) {
-  const qreal x0 = kJumperLeft + channel * kChannelStep;
-  Silk(d.Board, QPointF(x0 + 20, 56), QString(QChar('A' + channel)), 8, true);
-  Silk(d.Board, QPointF(x0 + 1, 70), "232", 5);
-  Silk(d.Board, QPointF(x0 + 39, 70), "485", 5);
-  DrawHeader(d, QPointF(x0 + 8, 66), 3, 1);
-  DrawCap(d, QRectF(x0 + (capRight ? 16.4 : 8.4), 66.2, 15.2, 7.6));
+// Silkscreen text that starts at `left` on the line centred at `middle`.
+void SilkFrom(QPainter& p, qreal left, qreal middle, const QString& text, qreal px) {
+  QFont font("DejaVu Sans Condensed");
+  font.setPointSizeF(px * 0.75);
+  font.setHintingPreference(QFont::PreferNoHinting);
+  p.setFont(font);
+  p.setPen(QColor::fromRgba(kSilk));
+  p.drawText(QRectF(left, middle - px, 200, 2 * px), Qt::AlignLeft | Qt::AlignVCenter, text);
+}
 
-  DrawHeader(d, QPointF(x0, 82), 5, 2);
-  for (int i : closed) DrawCap(d, QRectF(x0 + i * kPitch + 0.4, 82.2, 7.2, 15.6));
-  for (int i = 0; i < 5; ++i) {
-    const qreal x = x0 + 4 + i * kPitch;
-    const qreal end = 104 + (i % 2) * 7;
-    Route(d.Board, {{x, 98}, {x, end}}, 1.4);
-    Via(d.Board, {x, end + 2});
+// A place of the mode popup's block layout on the photograph, for channel `channel`.
+QPointF OnPhoto(int channel, QPointF popup) {
+  return QPointF(kFirstBlockOnPhoto.x() + channel * kBlockStepOnPhoto, kFirstBlockOnPhoto.y()) +
+         popup * kBlockScaleOnPhoto;
+}
+
+// One channel's block laid out as the mode popup draws it: the three-pin RS232 / RS422-RS485
+// selector between its labels, below it five two-pin RS485 jumpers, each named on its right. The
+// card leaves the factory in RS-232: the selector's cap on its left pins and no other cap.
+void DrawChannelJumpers(TLayers& d, int channel) {
+  const QRect block = ChannelBlockOnPhoto(channel);
+  Silk(d.Board, QPointF(OnPhoto(channel, QPointF(69, 0)).x(), block.top() + 4), QString(QChar('A' + channel)),
+       7.5, true);
+  constexpr qreal kLabelPx = 4.6;
+  for (const TBlockJumper& item : kBlockJumpers) {
+    const QPointF centre = OnPhoto(channel, QRectF(item.Bounds).center());
+    const int pins = item.Jumper == mjModeJMP ? 3 : 2;
+    const QPointF topLeft = centre - QPointF(pins * kPitch / 2, kPitch / 2);
+    DrawHeader(d, topLeft, pins, 1);
+    if (item.Jumper == mjModeJMP) {
+      DrawCap(d, QRectF(topLeft + QPointF(0.4, 0.2), QSizeF(2 * kPitch - 0.8, kPitch - 0.4)));
+    } else {
+      SilkFrom(d.Board, OnPhoto(channel, QPointF(kBlockLabelLeft, 0)).x() + 1, centre.y(),
+               QLatin1String(item.Label), kLabelPx);
+    }
+  }
+  for (const TBlockCaption& caption : kFamilyCaptions) {
+    // The photograph's header is a little longer than the drawing: its names move clear of the
+    // outline.
+    const qreal clear = caption.TopLeft.x() > kBlockJumpers[0].Bounds.left() ? 2.5 : -2.5;
+    const QPointF at = OnPhoto(channel, QPointF(caption.TopLeft) + QPointF(0, 6.5)) + QPointF(clear, 0);
+    SilkFrom(d.Board, at.x(), at.y(), QLatin1String(caption.Text), kLabelPx);
   }
 }
 
 void DrawJumperArea(TLayers& d) {
-  DrawChannelJumpers(d, 0, false, {});
-  DrawChannelJumpers(d, 1, true, {0, 1});
-  DrawChannelJumpers(d, 2, true, {0, 2, 3, 4});
-  DrawChannelJumpers(d, 3, false, {});
-  Silk(d.Board, QPointF(534.5, 124), "1-2 RS232     2-3 RS422/485", 6);
+  for (int channel = 0; channel < kChannelCount; ++channel) DrawChannelJumpers(d, channel);
 }
 
 void DrawLeds(TLayers& d) {

@@ -7,8 +7,10 @@ are kept under the build folder (E2E_SHOTS) for people to look at.
 
 import os
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 
@@ -54,7 +56,9 @@ class Session:
         self.shots = os.environ.get("E2E_SHOTS", os.path.join(os.path.dirname(program), "e2e-screenshots"))
         os.makedirs(self.shots, exist_ok=True)
         self.display = self._free_display()
-        self.env = dict(os.environ, DISPLAY=self.display, QT_QPA_PLATFORM="xcb")
+        # Remembered state (the channel plan) goes to a folder of this session's own.
+        self.config = tempfile.mkdtemp(prefix="e2e-config-")
+        self.env = dict(os.environ, DISPLAY=self.display, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=self.config)
         self.env.pop("WAYLAND_DISPLAY", None)
         self.procs = []
         self.app = None
@@ -187,6 +191,7 @@ class Session:
                     p.wait(5)
                 except subprocess.TimeoutExpired:
                     p.kill()
+        shutil.rmtree(self.config, ignore_errors=True)
 
 
 def run(scenario):

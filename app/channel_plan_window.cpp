@@ -1,0 +1,278 @@
+#include "app/channel_plan_window.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/board_mark.h"
+#include "app/channel_blocks.h"
+#include "app/jumper_block.h"
+#include "platform/events.h"
+#include "setupctrls/board_image.h"
+
+namespace {
+
+// The block's drawings and names at the mode popup's size and font, so they read alike.
+QFont PageFont() {
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setPixelSize(11);
+  return font;
+}
+
+QLabel* BlockLabel(QWidget* parent, QPoint topLeft, const char* text) {
+  auto* label = new QLabel(QLatin1String(text), parent);
+  label->setFont(PageFont());
+  label->adjustSize();
+  label->move(topLeft);
+  return label;
+}
+
+}  // namespace
+
+TChannelPlanWindow::TChannelPlanWindow(QWidget* parent, TBoardImage* board, const TChannelPlan& plan)
+    : QDialog(parent) {
+  setObjectName(QStringLiteral("ChannelPlanWindow"));
+  setWindowTitle(QStringLiteral("Channel Plan"));
+  setModal(false);
+
+  auto* layout = new QVBoxLayout(this);
+  auto* grid = new QGridLayout;
+  layout->addLayout(grid);
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    BuildRow(channel, this);
+    grid->addWidget(FRows[channel].Frame, channel / 2, channel % 2);
+  }
+
+  auto* buttons = new QHBoxLayout;
+  FSameAsA = new QPushButton(QStringLiteral("&Same as A for all"), this);
+  FSameAsA->setObjectName(QStringLiteral("SameAsAButton"));
+  FReset = new QPushButton(QStringLiteral("&Reset to factory"), this);
+  FReset->setObjectName(QStringLiteral("ResetButton"));
+  FClose = new QPushButton(QStringLiteral("&Close"), this);
+  FClose->setObjectName(QStringLiteral("CloseButton"));
+  // Enter in a list chooses there; no button takes it over.
+  for (QPushButton* button : {FSameAsA, FReset, FClose}) button->setAutoDefault(false);
+  buttons->addWidget(FSameAsA);
+  buttons->addWidget(FReset);
+  buttons->addStretch();
+  buttons->addWidget(FClose);
+  layout->addLayout(buttons);
+
+  connect(FSameAsA, &QPushButton::clicked, this, [this] { Guarded(FSameAsA, [this] { SameAsA(); }); });
+  connect(FReset, &QPushButton::clicked, this, [this] { Guarded(FReset, [this] { ResetToFactory(); }); });
+  connect(FClose, &QPushButton::clicked, this, &QDialog::reject);
+
+  // Tab goes through the four lists in channel order, then the buttons.
+  QWidget* previous = nullptr;
+  for (QWidget* next :
+       {static_cast<QWidget*>(FRows[0].List), static_cast<QWidget*>(FRows[1].List),
+        static_cast<QWidget*>(FRows[2].List), static_cast<QWidget*>(FRows[3].List),
+        static_cast<QWidget*>(FSameAsA), static_cast<QWidget*>(FReset), static_cast<QWidget*>(FClose)}) {
+    if (previous != nullptr) setTabOrder(previous, next);
+    previous = next;
+  }
+
+  if (board != nullptr) FMark = new TBoardMark(board);
+  SetPlan(plan);
+  ShowSelection();
+}
+
+void TChannelPlanWindow::BuildRow(int channel, QWidget* parent) {
+  TRow& row = FRows[channel];
+  row.Frame = new QFrame(parent);
+  row.Frame->setObjectName(QStringLiteral("Row") + TChannelPlan::ChannelLetter(channel));
+  auto* layout = new QGridLayout(row.Frame);
+
+  row.Name = new QLabel(TChannelPlan::ChannelName(channel), row.Frame);
+  QFont bold = row.Name->font();
+  bold.setBold(true);
+  row.Name->setFont(bold);
+  row.Mark = new QLabel(row.Frame);
+  row.Mark->setObjectName(QStringLiteral("FactoryMark") + TChannelPlan::ChannelLetter(channel));
+  QPalette markPalette = row.Mark->palette();
+  markPalette.setColor(QPalette::WindowText, QColor(176, 80, 0));
+  row.Mark->setPalette(markPalette);
+
+  row.List = new QComboBox(row.Frame);
+  row.List->setObjectName(QStringLiteral("ModeList") + TChannelPlan::ChannelLetter(channel));
+  for (int i = 0; i < kModeCount; ++i) row.List->addItem(TChannelMode::FromEntry(i)->Name());
+  row.List->setAccessibleName(TChannelPlan::ChannelName(channel) + QStringLiteral(" mode"));
+  row.Name->setBuddy(row.List);
+  // activated fires on the user's choice only, never when code sets the index.
+  connect(row.List, &QComboBox::activated, this,
+          [this, channel] { Guarded(FRows[channel].List, [this, channel] { ListChosen(channel); }); });
+
+  layout->addWidget(row.Name, 0, 0);
+  layout->addWidget(row.Mark, 1, 0);
+  layout->addWidget(row.List, 2, 0);
+  layout->setRowStretch(3, 1);
+  layout->addWidget(BuildBlock(channel, row.Frame), 0, 1, 4, 1);
+
+  row.Frame->installEventFilter(this);
+  for (QWidget* child : row.Frame->findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+QWidget* TChannelPlanWindow::BuildBlock(int channel, QWidget* parent) {
+  auto* block = new QWidget(parent);
+  block->setObjectName(QStringLiteral("Block") + TChannelPlan::ChannelLetter(channel));
+  TModeJumpers& j = FRows[channel].Jumpers;
+  for (const TBlockJumper& item : kBlockJumpers) {
+    TJumperFrame* drawing = nullptr;
+    if (item.Jumper == mjModeJMP) {
+      j.modeJMP = new TThreeJumper(block);
+      drawing = j.modeJMP;
+    } else {
+      auto* two = new TTwoJumper(block);
+      switch (item.Jumper) {
+        case mjModeTx: j.ModeTx = two; break;
+        case mjModeRx: j.ModeRx = two; break;
+        case mjTerm: j.Term = two; break;
+        case mjTxRxPlus: j.TxRxPlus = two; break;
+        default: j.TxRxMinus = two; break;
+      }
+      drawing = two;
+      BlockLabel(block, QPoint(kBlockLabelLeft, item.Bounds.top()), item.Label)->setBuddy(two);
+    }
+    drawing->setGeometry(item.Bounds);
+    drawing->setObjectName(QLatin1String(item.Label) + QStringLiteral(" ") +
+                           TChannelPlan::ChannelLetter(channel));
+    const TModeJumper jumper = item.Jumper;
+    drawing->SetOnClick([this, channel, jumper](QObject*) { DrawingClicked(channel, jumper); });
+  }
+  for (const TBlockCaption& caption : kFamilyCaptions) BlockLabel(block, caption.TopLeft, caption.Text);
+  // The names take the room the substituted font needs.
+  const QRect used = block->childrenRect();
+  block->setFixedSize(std::max(kBlockExtent.right(), used.right()) + 4,
+                      std::max(kBlockExtent.bottom(), used.bottom()) + 1);
+  return block;
+}
+
+void TChannelPlanWindow::SetPlan(const TChannelPlan& plan) {
+  FPlan = plan;
+  for (int channel = 0; channel < kChannelCount; ++channel) ShowRow(channel);
+}
+
+void TChannelPlanWindow::ShowRow(int channel) {
+  const TChannelMode mode = FPlan.Mode(channel);
+  TRow& row = FRows[channel];
+  row.List->setCurrentIndex(mode.EntryIndex());
+  row.Jumpers.Show(mode.Placement());
+  row.Mark->setText(FPlan.DiffersFromFactory(channel) ? QStringLiteral("Changed from factory") : QString());
+  row.Mark->setToolTip(FPlan.DiffersFromFactory(channel)
+                           ? QStringLiteral("The card leaves the factory in RS 232 Mode")
+                           : QString());
+}
+
+void TChannelPlanWindow::ListChosen(int channel) {
+  SelectChannel(channel);
+  const auto mode = TChannelMode::FromEntry(FRows[channel].List->currentIndex());
+  if (!mode || *mode == FPlan.Mode(channel)) return;
+  FPlan.SetMode(channel, *mode);
+  ShowRow(channel);
+  Changed();
+}
+
+void TChannelPlanWindow::DrawingClicked(int channel, TModeJumper jumper) {
+  SelectChannel(channel);
+  // The drawing has changed its own state already; the rules move the others.
+  const int entry = JumperClicked(FRows[channel].Jumpers, jumper);
+  FPlan.SetMode(channel, *TChannelMode::FromEntry(entry));
+  ShowRow(channel);
+  Changed();
+}
+
+void TChannelPlanWindow::Changed() {
+  if (FOnPlanChanged) FOnPlanChanged(FPlan);
+}
+
+void TChannelPlanWindow::SameAsA() {
+  TChannelPlan plan = FPlan;
+  plan.SameAsFirst();
+  if (plan == FPlan) return;
+  SetPlan(plan);
+  Changed();
+}
+
+void TChannelPlanWindow::ResetToFactory() {
+  if (FPlan.IsFactory()) return;
+  SetPlan(TChannelPlan());
+  Changed();
+}
+
+void TChannelPlanWindow::SelectChannel(int channel) {
+  if (channel < 0 || channel >= kChannelCount || channel == FSelected) return;
+  FSelected = channel;
+  ShowSelection();
+}
+
+void TChannelPlanWindow::ShowSelection() {
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    QFrame* frame = FRows[channel].Frame;
+    const bool selected = channel == FSelected;
+    frame->setFrameStyle(selected ? QFrame::Box | QFrame::Plain : QFrame::StyledPanel | QFrame::Raised);
+    // A heavier plain box: its colour would pass on to the row's texts.
+    frame->setLineWidth(selected ? 2 : 1);
+  }
+  UpdateBoardMark();
+}
+
+void TChannelPlanWindow::UpdateBoardMark() {
+  if (!FMark) return;
+  FMark->SetPhotoRect(isVisible() ? ChannelBlockOnPhoto(FSelected) : QRect());
+}
+
+bool TChannelPlanWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::FocusIn) {
+    for (int channel = 0; channel < kChannelCount; ++channel) {
+      QFrame* frame = FRows[channel].Frame;
+      if (watched == frame || frame->isAncestorOf(qobject_cast<QWidget*>(watched))) SelectChannel(channel);
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TChannelPlanWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!FPlaced) {
+    FPlaced = true;
+    PlaceClearOfTheBlocks();
+  }
+  UpdateBoardMark();
+}
+
+void TChannelPlanWindow::PlaceClearOfTheBlocks() {
+  if (!FMark || FMark->parentWidget() == nullptr) return;
+  auto* board = FMark->parentWidget();
+  const QScreen* screen = board->screen();
+  if (screen == nullptr) return;
+  const QRect area = screen->availableGeometry();
+  // The four blocks lie side by side; the window goes below them, or above them when
+  // there is no room below, so the marked block stays in sight.
+  QRect blocks;
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    FMark->SetPhotoRect(ChannelBlockOnPhoto(channel));
+    blocks |= FMark->MarkedRect();
+  }
+  FMark->SetPhotoRect({});
+  if (blocks.isEmpty()) return;
+  blocks.moveTopLeft(board->mapToGlobal(blocks.topLeft()));
+  const QSize outer = frameGeometry().size();
+  // Room for the outline and for a title bar the window manager has not added yet.
+  constexpr int kGap = 40;
+  int top = blocks.bottom() + kGap;
+  if (top + outer.height() > area.bottom() && blocks.top() - kGap - outer.height() >= area.top()) {
+    top = blocks.top() - kGap - outer.height();
+  }
+  top = std::clamp(top, area.top(), std::max(area.top(), area.bottom() - outer.height()));
+  const int left = std::clamp(blocks.center().x() - outer.width() / 2, area.left(),
+                              std::max(area.left(), area.right() - outer.width()));
+  move(left, top);
+}
+
+void TChannelPlanWindow::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  UpdateBoardMark();
+}

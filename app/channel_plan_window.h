@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QComboBox>
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <array>
+#include <functional>
+
+#include "app/board_mark.h"
+#include "app/channel_plan.h"
+#include "app/mode_logic.h"
+
+class TBoardImage;
+
+// The channel plan: one row per channel with its mode list and its jumper block, kept in
+// step by the same rules as the mode popup, and a mark on rows set otherwise than the
+// factory. The selected row's block is marked on the board photograph while the window is
+// open. Every change is handed to OnPlanChanged, which saves it.
+class TChannelPlanWindow : public QDialog {
+  Q_OBJECT
+
+ public:
+  using TPlanEvent = std::function<void(const TChannelPlan&)>;
+
+  // `board` may be null: then nothing is marked.
+  TChannelPlanWindow(QWidget* parent, TBoardImage* board, const TChannelPlan& plan);
+
+  const TChannelPlan& Plan() const { return FPlan; }
+  // Shows `plan` in every row; raises no change event.
+  void SetPlan(const TChannelPlan& plan);
+
+  void SetOnPlanChanged(TPlanEvent event) { FOnPlanChanged = std::move(event); }
+
+  int SelectedChannel() const { return FSelected; }
+  void SelectChannel(int channel);
+
+  // The parts of a row, for the window's users and tests.
+  QComboBox* ModeList(int channel) const { return FRows.at(channel).List; }
+  const TModeJumpers& Jumpers(int channel) const { return FRows.at(channel).Jumpers; }
+  QLabel* FactoryMark(int channel) const { return FRows.at(channel).Mark; }
+  QFrame* Row(int channel) const { return FRows.at(channel).Frame; }
+  QPushButton* SameAsAButton() const { return FSameAsA; }
+  QPushButton* ResetButton() const { return FReset; }
+  QPushButton* CloseButton() const { return FClose; }
+  // The outline on the board photograph, or null without a board.
+  TBoardMark* BoardMark() const { return FMark; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  struct TRow {
+    QFrame* Frame = nullptr;
+    QLabel* Name = nullptr;
+    QLabel* Mark = nullptr;
+    QComboBox* List = nullptr;
+    TModeJumpers Jumpers;
+  };
+
+  void BuildRow(int channel, QWidget* parent);
+  QWidget* BuildBlock(int channel, QWidget* parent);
+  void ListChosen(int channel);
+  void DrawingClicked(int channel, TModeJumper jumper);
+  // Shows the plan's mode in the row's list, drawings and mark.
+  void ShowRow(int channel);
+  void Changed();
+  void SameAsA();
+  void ResetToFactory();
+  void ShowSelection();
+  void UpdateBoardMark();
+  // The first showing puts the window next to the board's jumper blocks, not over them.
+  void PlaceClearOfTheBlocks();
+
+  TChannelPlan FPlan;
+  std::array<TRow, kChannelCount> FRows{};
+  int FSelected = 0;
+  bool FPlaced = false;
+  QPushButton* FSameAsA = nullptr;
+  QPushButton* FReset = nullptr;
+  QPushButton* FClose = nullptr;
+  QPointer<TBoardMark> FMark;
+  TPlanEvent FOnPlanChanged;
+};
