@@ -240,6 +240,8 @@ void TChannelPlanWindow::showEvent(QShowEvent* event) {
     FPlaced = true;
     PlaceClearOfTheBlocks();
   }
+  // The window opens on the row it showed last, so the focus does not select another.
+  FRows[FSelected].List->setFocus();
   UpdateBoardMark();
 }
 
