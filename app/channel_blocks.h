@@ -20,5 +20,5 @@ constexpr int kBlockStepOnPhoto = 74;
 // A channel's block, with its letter above it. The blocks lie within the ellipse that the
 // circle's ring draws, not only within its box.
 constexpr QRect ChannelBlockOnPhoto(int channel) {
-  return QRect(kFirstBlockOnPhoto.x() + channel * kBlockStepOnPhoto - 2, kFirstBlockOnPhoto.y() - 12, 76, 72);
+  return QRect(kFirstBlockOnPhoto.x() + channel * kBlockStepOnPhoto - 2, kFirstBlockOnPhoto.y() - 12, 72, 72);
 }

@@ -73,11 +73,18 @@ TEST(ProductPage, ModeSettingsIsYellowTheOthersBlueNoneRed) {
   EXPECT_GT(ring.green(), ring.blue() + 40);
 }
 
-TEST(ProductPage, MenuBarListsTheCirclesAndFileHoldsOnlyExit) {
+TEST(ProductPage, MenuBarListsTheCirclesAndTheCardAndPlanCommands) {
   ShownPage page;
   EXPECT_EQ(Captions(page.form->MainMenu1->actions()),
             (QStringList{"&File", "&Settings", "&Options", "&Help"}));
-  EXPECT_EQ(Captions(page.form->File1->actions()), QStringList{"&Exit"});
+  EXPECT_EQ(Captions(page.form->File1->actions()),
+            (QStringList{"&Print Jumper Card...", "E&xport Jumper Card...", "", "&Exit"}));
+  // The plan command follows the circle's entry, below a separator, once the circle has
+  // made the menu.
+  QMenu* settings = page.form->MainMenu1->actions().at(1)->menu();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return settings->actions().size() == 3; }, 5000));
+  EXPECT_EQ(Captions(settings->actions()), (QStringList{"Mode Settings", "", "Channel &Plan..."}));
+  EXPECT_EQ(settings->actions().last(), page.form->ChannelPlan1);
 }
 
 TEST(ProductPage, HeaderNamesTheCardAndStartIsRS232) {

@@ -27,7 +27,8 @@ bool IsCapRed(QRgb pixel) { return qRed(pixel) > 90 && qGreen(pixel) < 50 && qBl
 // A drawing of the popup's block layout, on the photograph.
 QRectF OnPhoto(int channel, const QRect& popup) {
   const QPointF origin(kFirstBlockOnPhoto.x() + channel * kBlockStepOnPhoto, kFirstBlockOnPhoto.y());
-  return QRectF(origin + QPointF(popup.topLeft()) * kBlockScaleOnPhoto, QSizeF(popup.size()) * kBlockScaleOnPhoto);
+  return QRectF(origin + QPointF(popup.topLeft()) * kBlockScaleOnPhoto,
+                QSizeF(popup.size()) * kBlockScaleOnPhoto);
 }
 
 // The cap-red pixels within a rectangle of the photograph.
@@ -57,7 +58,8 @@ TEST_P(BoardPhotographBlock, ShowsTheFactoryPlacementWhereTheWindowMarksIt) {
   ASSERT_GT(caps.size(), 20u) << "no cap drawn in block " << channel;
   double meanX = 0;
   for (const QPoint& p : caps) {
-    EXPECT_TRUE(family.adjusted(-3, -3, 3, 3).contains(p)) << "cap pixel off the selector at " << p.x() << "," << p.y();
+    EXPECT_TRUE(family.adjusted(-3, -3, 3, 3).contains(p))
+        << "cap pixel off the selector at " << p.x() << "," << p.y();
     meanX += p.x();
   }
   meanX /= double(caps.size());
@@ -88,7 +90,8 @@ TEST_P(BoardPhotographBlock, LiesInsideTheModeSettingsRing) {
   const double a = 281 / 2.0 * sx, b = 81 / 2.0 * sy;
   for (const TBlockJumper& item : kBlockJumpers) {
     const QRectF drawing = OnPhoto(channel, item.Bounds);
-    for (QPointF corner : {drawing.topLeft(), drawing.topRight(), drawing.bottomLeft(), drawing.bottomRight()}) {
+    for (QPointF corner :
+         {drawing.topLeft(), drawing.topRight(), drawing.bottomLeft(), drawing.bottomRight()}) {
       const double dx = (corner.x() - centre.x()) / a, dy = (corner.y() - centre.y()) / b;
       EXPECT_LT(dx * dx + dy * dy, 1.0) << item.Label << " corner " << corner.x() << "," << corner.y();
     }

@@ -51,7 +51,8 @@ struct PlanPage {
   // The row shows `entry` in its list and its drawings.
   void ExpectRow(int channel, int entry) const {
     EXPECT_EQ(window->ModeList(channel)->currentIndex(), entry) << "channel " << channel;
-    EXPECT_EQ(window->ModeList(channel)->currentText(), QLatin1String(kRows[entry].name)) << "channel " << channel;
+    EXPECT_EQ(window->ModeList(channel)->currentText(), QLatin1String(kRows[entry].name))
+        << "channel " << channel;
     EXPECT_EQ(window->Jumpers(channel).Placement(), kRows[entry].placement) << "channel " << channel;
     EXPECT_EQ(window->Plan().Mode(channel).EntryIndex(), entry) << "channel " << channel;
   }
@@ -104,12 +105,14 @@ TEST_P(ChannelPlanRowStep, MovesOnlyItsRowAndSavesThePlan) {
   EXPECT_EQ(page.window->SelectedChannel(), s.channel);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, ChannelPlanRowStep,
-    ::testing::Values(Step{"choose_two_wire_term_on_C", 2, 3, -1, 3}, Step{"choose_disabled_on_D", 3, 6, -1, 6},
-                      Step{"click_TxRxPlus_on_A", 0, -1, mjTxRxPlus, 2}, Step{"click_Term_on_C", 2, -1, mjTerm, 5},
-                      Step{"click_ModeRx_on_B", 1, -1, mjModeRx, 4}, Step{"click_family_on_D", 3, -1, mjModeJMP, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Steps, ChannelPlanRowStep,
+                         ::testing::Values(Step{"choose_two_wire_term_on_C", 2, 3, -1, 3},
+                                           Step{"choose_disabled_on_D", 3, 6, -1, 6},
+                                           Step{"click_TxRxPlus_on_A", 0, -1, mjTxRxPlus, 2},
+                                           Step{"click_Term_on_C", 2, -1, mjTerm, 5},
+                                           Step{"click_ModeRx_on_B", 1, -1, mjModeRx, 4},
+                                           Step{"click_family_on_D", 3, -1, mjModeJMP, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ChannelPlanWindow, ChoosingTheShownEntryIsNoChange) {
   PlanPage page;
@@ -151,7 +154,8 @@ TEST(ChannelPlanWindow, SameAsAForAllCopiesChannelAToEveryRow) {
 
 TEST(ChannelPlanWindow, ResetToFactoryPutsEveryRowBackToRS232) {
   TChannelPlan plan;
-  for (int channel = 0; channel < kChannelCount; ++channel) plan.SetMode(channel, *TChannelMode::FromEntry(channel + 2));
+  for (int channel = 0; channel < kChannelCount; ++channel)
+    plan.SetMode(channel, *TChannelMode::FromEntry(channel + 2));
   PlanPage page(plan);
   page.window->ResetButton()->click();
   for (int channel = 0; channel < kChannelCount; ++channel) {
@@ -206,9 +210,9 @@ TEST(ChannelPlanWindow, TheMarkFollowsTheBoardWhenItsSizeChanges) {
   page.board->resize(300, 192);
   Settle();
   const QRect photo = ChannelBlockOnPhoto(0);
-  const QRect expected(QPoint(qRound(photo.left() * 300.0 / 793), qRound(photo.top() * 192.0 / 508)),
-                       QPoint(qRound((photo.right() + 1) * 300.0 / 793) - 1,
-                              qRound((photo.bottom() + 1) * 192.0 / 508) - 1));
+  const QRect expected(
+      QPoint(qRound(photo.left() * 300.0 / 793), qRound(photo.top() * 192.0 / 508)),
+      QPoint(qRound((photo.right() + 1) * 300.0 / 793) - 1, qRound((photo.bottom() + 1) * 192.0 / 508) - 1));
   EXPECT_EQ(page.window->BoardMark()->MarkedRect(), expected);
   EXPECT_TRUE(page.window->BoardMark()->geometry().contains(expected));
 }
@@ -219,8 +223,8 @@ TEST(ChannelPlanWindow, TabReachesEveryListThenTheButtonsAndKeysChoose) {
   page.window->activateWindow();
   page.window->ModeList(0)->setFocus();
   ASSERT_TRUE(QTest::qWaitFor([&] { return page.window->ModeList(0)->hasFocus(); }, 5000));
-  std::vector<QWidget*> expected = {page.window->ModeList(1),    page.window->ModeList(2),
-                                    page.window->ModeList(3),    page.window->SameAsAButton(),
+  std::vector<QWidget*> expected = {page.window->ModeList(1),   page.window->ModeList(2),
+                                    page.window->ModeList(3),   page.window->SameAsAButton(),
                                     page.window->ResetButton(), page.window->CloseButton()};
   for (QWidget* next : expected) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -235,7 +239,8 @@ TEST(ChannelPlanWindow, TabReachesEveryListThenTheButtonsAndKeysChoose) {
   // The buttons carry mnemonics (pressed in the real-window test, where the window system
   // delivers them), each a different letter.
   QStringList mnemonics;
-  for (QPushButton* button : {page.window->SameAsAButton(), page.window->ResetButton(), page.window->CloseButton()}) {
+  for (QPushButton* button :
+       {page.window->SameAsAButton(), page.window->ResetButton(), page.window->CloseButton()}) {
     mnemonics << QKeySequence::mnemonic(button->text()).toString();
   }
   EXPECT_EQ(mnemonics, (QStringList{"Alt+S", "Alt+R", "Alt+C"}));

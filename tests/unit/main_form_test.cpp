@@ -35,7 +35,10 @@ TEST(MainForm, DeclaredWindow) {
 TEST(MainForm, DeclaredMenuHoldsOnlyFileAndHelp) {
   auto form = NewForm();
   EXPECT_EQ(Captions(form->MainMenu1->actions()), (QStringList{"&File", "&Help"}));
-  EXPECT_EQ(Captions(form->File1->actions()), QStringList{"&Exit"});
+  // The jumper card's commands come before Exit, set apart by a separator.
+  EXPECT_EQ(Captions(form->File1->actions()),
+            (QStringList{"&Print Jumper Card...", "E&xport Jumper Card...", "", "&Exit"}));
+  EXPECT_TRUE(form->File1->actions().at(2)->isSeparator());
   EXPECT_EQ(Captions(form->Help1->actions()),
             (QStringList{"H&ow to use this program", "&Technical Support"}));
   EXPECT_EQ(form->Exit2->objectName(), QStringLiteral("Exit2"));

@@ -1,0 +1,148 @@
+// The channel plan in the program: loaded at start, changed in the plan window opened from
+// the Settings menu, saved as it changes and found again by the next start; the jumper card
+// exported from the File menu's path; a failed save or export said once, plainly.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "app/board_mark.h"
+#include "app/channel_plan_window.h"
+#include "app/main_form.h"
+#include "platform/application.h"
+#include "setupctrls/board_highlight.h"
+#include "setupctrls/board_image.h"
+#include "support/test_support.h"
+
+namespace {
+
+// A configuration folder of the test's own, as the user's would be.
+struct ConfigFolder {
+  QTemporaryDir dir;
+  QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+
+  ConfigFolder() { qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit()); }
+  ~ConfigFolder() { qputenv("XDG_CONFIG_HOME", previous); }
+
+  QString SettingsFile() const { return dir.filePath(QStringLiteral("NbQuadportSetup/Settings.ini")); }
+  void Write(const QByteArray& bytes) const {
+    QDir().mkpath(QFileInfo(SettingsFile()).path());
+    QFile file(SettingsFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+};
+
+struct Program {
+  MessageBoxRecorder boxes;
+  std::unique_ptr<TMainForm> form = std::make_unique<TMainForm>();
+
+  Program() { Application().SetMainForm(form.get()); }
+  ~Program() {
+    Application().SetOnIdle({});
+    Application().SetMainForm(nullptr);
+  }
+
+  TChannelPlanWindow* OpenPlan() {
+    form->ChannelPlan1->trigger();
+    return form->PlanWindow();
+  }
+};
+
+TEST(ChannelPlanProgram, TheSavedPlanIsLoadedAtStartAndShownInTheWindow) {
+  ConfigFolder config;
+  config.Write("[ChannelPlan]\nA=rs422\nC=rs485-2w-term\nD=nonsense\n");
+  Program program;
+  EXPECT_EQ(program.form->Plan().Mode(0).Name(), QStringLiteral("RS 422 Mode"));
+  EXPECT_EQ(program.form->Plan().Mode(2).Name(), QStringLiteral("RS 485 Two Wire Mode-TERM"));
+  EXPECT_EQ(program.form->Plan().Mode(3).Name(), QStringLiteral("RS 232 Mode"));
+  TChannelPlanWindow* window = program.OpenPlan();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->ModeList(2)->currentText(), QStringLiteral("RS 485 Two Wire Mode-TERM"));
+  // One window per program: the command shows the same one again.
+  window->close();
+  EXPECT_EQ(program.OpenPlan(), window);
+  EXPECT_TRUE(window->isVisible());
+}
+
+TEST(ChannelPlanProgram, ChangesAreSavedAndFoundAgainByTheNextStart) {
+  ConfigFolder config;
+  {
+    Program program;
+    TChannelPlanWindow* window = program.OpenPlan();
+    window->ModeList(1)->setCurrentIndex(6);
+    emit window->ModeList(1)->activated(6);
+    window->Jumpers(3).Term->Click();
+    EXPECT_TRUE(QFile::exists(config.SettingsFile()));
+    EXPECT_TRUE(program.boxes.Boxes().empty());
+  }
+  Program next;
+  EXPECT_EQ(next.form->Plan().Mode(1).Name(), QStringLiteral("Channel Disabled"));
+  EXPECT_EQ(next.form->Plan().Mode(3).Name(), QStringLiteral("RS 485 Four Wire Mode-TERM"));
+  EXPECT_FALSE(next.form->Plan().DiffersFromFactory(0));
+}
+
+TEST(ChannelPlanProgram, AFailedSaveIsSaidOnceAndThePlanStaysInUse) {
+  ConfigFolder config;
+  // A file where the settings folder should be: nothing can be saved under it.
+  QFile blocker(config.dir.filePath(QStringLiteral("NbQuadportSetup")));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  Program program;
+  TChannelPlanWindow* window = program.OpenPlan();
+  window->ModeList(0)->setCurrentIndex(1);
+  emit window->ModeList(0)->activated(1);
+  window->ModeList(0)->setCurrentIndex(2);
+  emit window->ModeList(0)->activated(2);
+  ASSERT_EQ(program.boxes.Boxes().size(), 1u);
+  EXPECT_TRUE(program.boxes.Boxes()[0].text.contains(QStringLiteral("could not be saved")));
+  EXPECT_EQ(program.form->Plan().Mode(0).Name(), QStringLiteral("RS 485 Two Wire Mode"));
+}
+
+TEST(ChannelPlanProgram, ExportWritesTheCardOfThePlanAndSaysWhyWhenItCannot) {
+  ConfigFolder config;
+  config.Write("[ChannelPlan]\nB=rs485-4w\n");
+  Program program;
+  QTemporaryDir out;
+  const QString txt = out.filePath(QStringLiteral("card.txt"));
+  ASSERT_TRUE(program.form->ExportJumperCardTo(txt));
+  QFile file(txt);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().contains("Channel B: RS 485 Four Wire Mode\n"));
+  EXPECT_TRUE(program.boxes.Boxes().empty());
+
+  EXPECT_FALSE(program.form->ExportJumperCardTo(out.filePath(QStringLiteral("missing/card.pdf"))));
+  ASSERT_EQ(program.boxes.Boxes().size(), 1u);
+  EXPECT_TRUE(program.boxes.Boxes()[0].text.startsWith(QStringLiteral("Cannot write")));
+  EXPECT_EQ(program.boxes.Boxes()[0].caption, QStringLiteral("Export Jumper Card"));
+}
+
+TEST(ChannelPlanProgram, TheMarkOnTheRealPhotographLiesInTheModeSettingsCircle) {
+  ConfigFolder config;
+  Program program;
+  QCursor::setPos(0, 0);
+  program.form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(program.form.get()));
+  TChannelPlanWindow* window = program.OpenPlan();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  const QRect circle = program.form->ModeHLT->geometry();
+  QRect previous;
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    // Focus on a row's list selects the row, as Tab does.
+    window->ModeList(channel)->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->SelectedChannel() == channel; }, 5000));
+    const QRect marked = window->BoardMark()->MarkedRect();
+    EXPECT_TRUE(circle.contains(marked)) << "channel " << channel;
+    EXPECT_GT(marked.left(), previous.right()) << "blocks run from A on the left to D on the right";
+    previous = marked;
+  }
+  window->close();
+  EXPECT_FALSE(window->BoardMark()->isVisible());
+}
+
+}  // namespace
