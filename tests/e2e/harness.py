@@ -161,6 +161,9 @@ class Session:
             args += ["--window", str(window)]
         subprocess.run(args + list(keys), env=self.env, check=True)
 
+    def type_text(self, text):
+        subprocess.run(["xdotool", "type", "--delay", "20", text], env=self.env, check=True)
+
     def move(self, x, y):
         subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], env=self.env, check=True)
 

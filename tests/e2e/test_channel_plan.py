@@ -1,0 +1,127 @@
+"""The channel plan in a real window: Settings, "Channel Plan..." opens it; a mouse click on
+channel C's termination jumper changes C and marks C's block on the board; the plan is saved;
+File, "Export Jumper Card..." writes the card through its file dialog; the buttons answer
+their mnemonics and Esc closes the window, taking the mark with it."""
+
+import os
+import time
+
+from harness import check, run
+
+YELLOW = (255, 255, 0)
+CAP = (128, 0, 0)
+MARK = (0, 160, 255)
+
+
+def near(p, q, tolerance=30):
+    return all(abs(a - b) <= tolerance for a, b in zip(p, q))
+
+
+def settings_text(s):
+    path = os.path.join(s.config, "NbQuadportSetup", "Settings.ini")
+    try:
+        with open(path, encoding="utf-8") as f:
+            return f.read()
+    except OSError:
+        return ""
+
+
+def pin_rows(shot, x0, y0, x1, y1):
+    """Rows of yellow pins in a rectangle: (y, [x, ...]) from the top, one entry per drawing."""
+    rows = {}
+    for y in range(y0, y1):
+        xs = [x for x in range(x0, x1) if shot.pixel(x, y) == YELLOW]
+        if xs:
+            rows[y] = xs
+    # Each pin is a few rows tall: keep the middle row of each run of rows.
+    drawings, run_rows = [], []
+    for y in sorted(rows) + [None]:
+        if run_rows and (y is None or y != run_rows[-1] + 1):
+            middle = run_rows[len(run_rows) // 2]
+            drawings.append((middle, rows[middle]))
+            run_rows = []
+        if y is not None:
+            run_rows.append(y)
+    return drawings
+
+
+def mark_pixels(shot, area, outside):
+    x0, y0, x1, y1 = area
+    ox, oy, ow, oh = outside
+    count = 0
+    for y in range(y0, y1, 2):
+        for x in range(x0, x1, 2):
+            if ox <= x < ox + ow and oy <= y < oy + oh:
+                continue
+            if near(shot.pixel(x, y), MARK, 12):
+                count += 1
+    return count
+
+
+def scenario(s):
+    s.start()
+    main = s.wait_window("Setup")
+    helpw = s.wait_window("Instructions for Settings utility")
+    s.activate(helpw)
+    s.key("alt+F4")
+    s.wait_no_window("Instructions for Settings utility")
+
+    # Settings, Channel Plan... (the Settings menu appears once the circles have painted).
+    def open_plan():
+        s.activate(main)
+        s.key("alt+s")
+        time.sleep(0.3)
+        s.key("p")
+        return s.find_windows("Channel Plan")
+    s.settle(open_plan, timeout=30, message="Settings, Channel Plan... opened no window")
+    plan = s.wait_window("Channel Plan")
+    px, py, pw, ph = s.geometry(plan)
+    sw, sh = s.screen_size()
+
+    # Channel C is the lower left row: its jumper drawings are the yellow pins found there.
+    def c_drawings():
+        shot = s.screenshot("channel_plan_open")
+        rows = pin_rows(shot, px, py + ph // 2, px + pw // 2, py + ph)
+        return rows if len(rows) == 6 else None
+    rows = s.settle(c_drawings, message="channel C's six jumper drawings are not in sight")
+    term_y, term_pins = rows[3]  # family jumper, then TX, RX, TERM, TxRx+, TxRx-
+    term_x = (min(term_pins) + max(term_pins)) // 2
+    s.click(term_x, term_y)
+
+    s.settle(lambda: "C=rs485-4w-term" in settings_text(s), message="channel C's change was not saved")
+    shot = s.screenshot("channel_plan_changed_c")
+    check(near(shot.pixel(term_x, term_y), CAP), "channel C's termination shows no cap after the click")
+    check(near(shot.pixel(term_x, rows[1][0]), CAP), "channel C's RS485 Mode TX shows no cap after the click")
+    check("A=rs232" in settings_text(s), "channel A changed with C")
+    whole = (0, 0, sw, sh)
+    check(mark_pixels(shot, whole, (px - 10, py - 40, pw + 20, ph + 50)) > 20,
+          "channel C's block is not marked on the board")
+
+    # File, Export Jumper Card...: the dialog takes a typed file name.
+    card = os.path.join(s.config, "card.txt")
+    s.activate(main)
+    s.key("alt+f")
+    time.sleep(0.3)
+    s.key("x")
+    dialog = s.wait_window("Export Jumper Card")
+    s.activate(dialog)
+    s.key("ctrl+a")
+    s.type_text(card)
+    s.key("Return")
+    s.settle(lambda: os.path.exists(card), message="the export dialog wrote no card")
+    with open(card, encoding="utf-8") as f:
+        text = f.read()
+    check("Channel C: RS 485 Four Wire Mode-TERM\n" in text, "the card does not show channel C's new mode")
+    check("Channel A: RS 232 Mode\n" in text, "the card does not show channel A")
+
+    # Back in the plan window: Alt+R resets every channel, Esc closes it and the mark goes.
+    s.activate(plan)
+    s.key("alt+r")
+    s.settle(lambda: "C=rs232" in settings_text(s), message="Alt+R did not reset the plan")
+    s.key("Escape")
+    s.wait_no_window("Channel Plan")
+    shot = s.screenshot("channel_plan_closed")
+    check(mark_pixels(shot, whole, (0, 0, 0, 0)) == 0, "the board is still marked after the window closed")
+
+
+run(scenario)
