@@ -99,8 +99,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Case{"two_open_up", false, 0, otUp}, Case{"two_closed_up", false, 1, otUp},
                       Case{"two_closed_left", false, 1, otLeft}, Case{"two_open_right", false, 0, otRight},
                       Case{"three_left_up", true, jsLeft, otUp}, Case{"three_right_up", true, jsRight, otUp},
-                      Case{"three_open_up", true, jsOpen, otUp}, Case{"three_left_down", true, jsLeft, otDown},
-                      Case{"three_left_left", true, jsLeft, otLeft}, Case{"three_right_right", true, jsRight, otRight}),
+                      Case{"three_open_up", true, jsOpen, otUp},
+                      Case{"three_left_down", true, jsLeft, otDown},
+                      Case{"three_left_left", true, jsLeft, otLeft},
+                      Case{"three_right_right", true, jsRight, otRight}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The drawing fills whatever rectangle it is given, with no trace outside it.
