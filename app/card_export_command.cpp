@@ -71,6 +71,10 @@ bool AsksForCardExport(int argc, const char* const* argv) {
     if (std::strcmp(argv[i], "--export-card") == 0 || std::strncmp(argv[i], "--export-card=", 14) == 0) {
       return true;
     }
+    // The help lists the export's options, and needs no window either.
+    for (const char* help : {"--help", "-h", "--help-all"}) {
+      if (std::strcmp(argv[i], help) == 0) return true;
+    }
   }
   return false;
 }
@@ -112,10 +116,18 @@ int RunCardExport(const QCommandLineParser& parser, const TChannelPlan& saved, c
 int CardExportCommand(const QStringList& arguments, const TChannelPlan& saved, const QDate& date,
                       QTextStream& out, QTextStream& err) {
   QCommandLineParser parser;
+  parser.setApplicationDescription(
+      QStringLiteral("Shows how to set the jumpers of the card's four channels."));
+  const QCommandLineOption help = parser.addHelpOption();
   AddCardExportOptions(parser);
   if (!parser.parse(arguments)) {
     err << parser.errorText() << Qt::endl;
     return kExitUsage;
+  }
+  if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+    out << parser.helpText();
+    out.flush();
+    return kExitWritten;
   }
   return RunCardExport(parser, saved, date, out, err);
 }

@@ -20,8 +20,9 @@ constexpr int kExitUsage = 2;
 // its --help).
 void AddCardExportOptions(QCommandLineParser& parser);
 
-// Whether the arguments ask for a card export; looked at before any application object
-// exists, so the program can start without a display.
+// Whether the arguments ask for a card export (or for the help that lists its options);
+// looked at before any application object exists, so the program can start without a
+// display.
 bool AsksForCardExport(int argc, const char* const* argv);
 
 // Runs the export that a parser holding the options above has parsed. Writes one line:
@@ -29,7 +30,7 @@ bool AsksForCardExport(int argc, const char* const* argv);
 int RunCardExport(const QCommandLineParser& parser, const TChannelPlan& saved, const QDate& date,
                   QTextStream& out, QTextStream& err);
 
-// Parses `arguments` (the program's name first) with the export's own options and runs the
-// export.
+// Parses `arguments` (the program's name first) with the export's own options and --help,
+// and prints the help or runs the export.
 int CardExportCommand(const QStringList& arguments, const TChannelPlan& saved, const QDate& date,
                       QTextStream& out, QTextStream& err);

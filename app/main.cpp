@@ -12,8 +12,17 @@
 namespace {
 
 // The card export runs from scripts, often where there is no display: it draws on the
-// offscreen platform and never opens a window.
+// offscreen platform and never opens a window. The help that lists its options runs the
+// same way.
+// A script reads the one line the export prints; the toolkit's own notes about the session
+// (no runtime folder, fonts) are not for it. Errors still go through.
+void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg) return;
+  std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
 int ExportCardAndExit(int argc, char** argv) {
+  qInstallMessageHandler(QuietMessages);
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication application(argc, argv);
   QGuiApplication::setApplicationName(QStringLiteral("Setup"));

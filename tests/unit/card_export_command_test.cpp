@@ -122,11 +122,27 @@ TEST(CardExportCommand, OptionsListEveryModeForHelp) {
   EXPECT_TRUE(help.contains(QStringLiteral("RS 485 Four Wire Mode-TERM")));
 }
 
+TEST(CardExportCommand, HelpListsTheExportAndWritesNothing) {
+  QTemporaryDir dir;
+  QString out, err;
+  QTextStream outStream(&out), errStream(&err);
+  EXPECT_EQ(CardExportCommand({QStringLiteral("Settings"), QStringLiteral("--help"),
+                               QStringLiteral("--export-card=") + dir.filePath(QStringLiteral("card.pdf"))},
+                              SavedPlan(), kDate, outStream, errStream),
+            0);
+  EXPECT_TRUE(out.contains(QStringLiteral("--export-card <FILE>"))) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("rs485-2w-term"))) << out.toStdString();
+  EXPECT_TRUE(err.isEmpty());
+  EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
 TEST(CardExportCommand, OnlyTheExportOptionBeforeTheEndOfOptionsAsksForIt) {
   const char* plain[] = {"Settings"};
   const char* asks[] = {"Settings", "--channel", "A=off", "--export-card", "x.pdf"};
   const char* joined[] = {"Settings", "--export-card=x.pdf"};
   const char* afterEnd[] = {"Settings", "--", "--export-card"};
+  const char* help[] = {"Settings", "--help"};
+  EXPECT_TRUE(AsksForCardExport(2, help));
   EXPECT_FALSE(AsksForCardExport(1, plain));
   EXPECT_TRUE(AsksForCardExport(5, asks));
   EXPECT_TRUE(AsksForCardExport(2, joined));
@@ -164,6 +180,18 @@ TEST(CardExportCommand, TheProgramExportsWithoutADisplay) {
   ASSERT_GT(c, b);
   EXPECT_TRUE(text.mid(b, c - b).contains(QStringLiteral("RS 485 Four Wire Mode"))) << text.toStdString();
   EXPECT_TRUE(text.mid(c).contains(QStringLiteral("Channel Disabled"))) << text.toStdString();
+
+  // A mistake gives one line on the error stream, nothing else, and no file.
+  const QString other = dir.filePath(QStringLiteral("other.pdf"));
+  program.start(QStringLiteral(SETTINGS_PROGRAM), {QStringLiteral("--export-card"), other,
+                                                   QStringLiteral("--channel"), QStringLiteral("B=rs485")});
+  ASSERT_TRUE(program.waitForFinished(60000));
+  EXPECT_EQ(program.exitCode(), 2);
+  const QByteArray said = program.readAllStandardError();
+  EXPECT_EQ(said.count('\n'), 1) << said.constData();
+  EXPECT_TRUE(said.contains("unknown mode")) << said.constData();
+  EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
+  EXPECT_FALSE(QFile::exists(other));
 }
 
 }  // namespace
