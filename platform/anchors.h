@@ -3,10 +3,20 @@
 #include <QFlags>
 #include <QWidget>
 
-// Which edges of its parent a control keeps its distance to when the parent resizes.
+// Which edges of its parent a control keeps its distance to when the parent resizes. The
+// flags have a meta-object of their own, so that a form designer offers them by name; the
+// using-declarations keep the names in the global scope.
+namespace SetupPlatform {
+Q_NAMESPACE
 enum TAnchorKind { akLeft = 0x1, akTop = 0x2, akRight = 0x4, akBottom = 0x8 };
 Q_DECLARE_FLAGS(TAnchors, TAnchorKind)
-Q_DECLARE_OPERATORS_FOR_FLAGS(TAnchors)
+Q_FLAG_NS(TAnchors)
+}  // namespace SetupPlatform
+Q_DECLARE_OPERATORS_FOR_FLAGS(SetupPlatform::TAnchors)
+
+using SetupPlatform::TAnchorKind;
+using SetupPlatform::TAnchors;
+using enum SetupPlatform::TAnchorKind;
 
 // Gives a child its anchors, taking its present distances to the parent's edges (and,
 // with neither a left nor a right anchor, its relative horizontal centre; likewise

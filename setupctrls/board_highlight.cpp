@@ -73,6 +73,8 @@ void TBoardHighlight::SetTitle(const QString& value) {
 }
 
 void TBoardHighlight::SetRadioPanel(TRadioPanel* value) {
+  // A panel given directly replaces one named by RadioPanelName.
+  if (!FLinkingByName) FRadioPanelName.clear();
   if (value == FRadioPanel) return;
   if (value == nullptr) {
     FRadioPanel = nullptr;
@@ -121,11 +123,11 @@ QString TBoardHighlight::RadioPanelName() const {
 
 void TBoardHighlight::SetRadioPanelName(const QString& value) {
   if (value == RadioPanelName() && (value.isEmpty() || FRadioPanel != nullptr)) return;
-  FRadioPanelName = value;
   if (value.isEmpty()) {
     SetRadioPanel(nullptr);
     return;
   }
+  FRadioPanelName = value;
   ResolveRadioPanel(false);
 }
 
@@ -141,7 +143,9 @@ void TBoardHighlight::ResolveRadioPanel(bool quiet) {
     // there would run a nested event loop in the middle of a paint.
     const bool wasQuiet = FQuietLink;
     FQuietLink = quiet;
+    FLinkingByName = true;
     SetRadioPanel(panel);
+    FLinkingByName = false;
     FQuietLink = wasQuiet;
     return;
   }

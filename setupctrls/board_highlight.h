@@ -167,6 +167,7 @@ class TBoardHighlight : public QWidget {
 
   QString FRadioPanelName;
   bool FQuietLink = false;
+  bool FLinkingByName = false;
 
   TNotifyEvent FOnClick;
   TMouseEvent FOnMouseDown;

@@ -297,7 +297,11 @@ bool TBoardImage::event(QEvent* event) {
 
 TBoardHighlight* TBoardImage::First() const { return FFirst; }
 
-void TBoardImage::SetFirst(TBoardHighlight* value) { FFirst = value; }
+// Assigning the circle directly replaces a circle named by FirstName.
+void TBoardImage::SetFirst(TBoardHighlight* value) {
+  FFirst = value;
+  FFirstName.clear();
+}
 
 void TBoardImage::StartTour() {
   ResolveNames();

@@ -40,7 +40,11 @@ class TBoardImage : public QWidget {
   void SetFirst(TBoardHighlight* value);
 
   QMenuBar* Menu() const { return FMenu; }
-  void SetMenu(QMenuBar* value) { FMenu = value; }
+  // Assigning the menu bar directly replaces a menu bar named by MenuBarName.
+  void SetMenu(QMenuBar* value) {
+    FMenu = value;
+    FMenuBarName.clear();
+  }
 
   bool CenterOnForm() const { return FCenterOnForm; }
   void SetCenterOnForm(bool value) { FCenterOnForm = value; }

@@ -21,6 +21,7 @@ class TRadioPanel : public QWidget {
   Q_PROPERTY(bool RadioEnabled READ RadioEnabled WRITE SetRadioEnabled)
   Q_PROPERTY(int MemoHeight READ MemoHeight WRITE SetMemoHeight)
   Q_PROPERTY(QStringList Lines READ Lines WRITE SetLines)
+  Q_PROPERTY(SetupPlatform::TAnchors FinalAnchors READ FinalAnchors WRITE SetFinalAnchors)
   Q_PROPERTY(SetupCtrls::TAlign Align READ Align WRITE SetAlign)
   Q_PROPERTY(SetupCtrls::TBevelCut BevelInner READ BevelInner WRITE SetBevelInner)
   Q_PROPERTY(SetupCtrls::TBevelCut BevelOuter READ BevelOuter WRITE SetBevelOuter)
@@ -77,6 +78,7 @@ class TRadioPanel : public QWidget {
   void setRadioEnabled(bool value) { SetRadioEnabled(value); }
   void setMemoHeight(int value) { SetMemoHeight(value); }
   void setLines(const QStringList& value) { SetLines(value); }
+  void setFinalAnchors(TAnchors value) { SetFinalAnchors(value); }
   void setAlign(TAlign value) { SetAlign(value); }
   void setBevelInner(TBevelCut value) { SetBevelInner(value); }
   void setBevelOuter(TBevelCut value) { SetBevelOuter(value); }

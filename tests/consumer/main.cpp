@@ -35,6 +35,8 @@ int main(int argc, char** argv) {
   Expect(page.RelayPNL->isHidden(), "the option panel waits hidden for its popup");
   Expect(page.RelayJMP->JumperState() == jsRight, "the three-pin jumper starts where the page put it");
   Expect(page.RelayPNL->BevelOuter() == bvRaised, "the panel's bevel comes from the page");
+  Expect(page.RelayPNL->FinalAnchors() == (akLeft | akTop | akRight),
+         "the panel's final anchors come from the page");
 
   int jumperClicks = 0;
   page.RelayJMP->SetOnClick([&](QObject*) { ++jumperClicks; });

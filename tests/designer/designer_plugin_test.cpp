@@ -113,6 +113,17 @@ INSTANTIATE_TEST_SUITE_P(
                       EnumProperty{&TRadioPanel::staticMetaObject, "Align", "TAlign", "alNone"},
                       EnumProperty{&TBoardImage::staticMetaObject, "Align", "TAlign", "alNone"}));
 
+TEST(DesignerPlugin, FinalAnchorsAreFlagsTheEditorCanName) {
+  const QMetaProperty property =
+      TRadioPanel::staticMetaObject.property(TRadioPanel::staticMetaObject.indexOfProperty("FinalAnchors"));
+  ASSERT_TRUE(property.isValid());
+  EXPECT_TRUE(property.isFlagType());
+  EXPECT_STREQ(property.enumerator().scope(), "SetupPlatform");
+  TRadioPanel panel;
+  ASSERT_TRUE(panel.setProperty("FinalAnchors", QStringLiteral("akLeft|akRight|akBottom")));
+  EXPECT_EQ(panel.FinalAnchors(), akLeft | akRight | akBottom);
+}
+
 TEST(DesignerPlugin, AnEnumeratedPropertyTakesTheValueTheEditorWrites) {
   QWidget form;
   QWidget* made = PluginFor(QStringLiteral("TThreeJumper"))->createWidget(&form);
@@ -120,6 +131,35 @@ TEST(DesignerPlugin, AnEnumeratedPropertyTakesTheValueTheEditorWrites) {
   EXPECT_EQ(static_cast<TThreeJumper*>(made)->JumperState(), jsRight);
   ASSERT_TRUE(made->setProperty("Orientation", QStringLiteral("otLeft")));
   EXPECT_EQ(static_cast<TThreeJumper*>(made)->Orientation(), otLeft);
+}
+
+// References by name and given directly: the later one counts.
+TEST(DesignerPlugin, ReferencesGivenDirectlyReplaceTheNamedOnes) {
+  QWidget form;
+  auto* board = new TBoardImage(&form);
+  auto* circle = new TBoardHighlight(board);
+  circle->setObjectName(QStringLiteral("TermHLT"));
+  auto* named = new TRadioPanel(&form);
+  named->setObjectName(QStringLiteral("NamedPNL"));
+  auto* direct = new TRadioPanel(&form);
+  direct->setObjectName(QStringLiteral("DirectPNL"));
+
+  circle->SetRadioPanelName(QStringLiteral("NamedPNL"));
+  EXPECT_EQ(circle->RadioPanel(), named);
+  circle->SetRadioPanel(direct);
+  form.show();
+  circle->repaint();
+  EXPECT_EQ(circle->RadioPanel(), direct);
+  EXPECT_EQ(circle->RadioPanelName(), QStringLiteral("DirectPNL"));
+
+  board->SetFirstName(QStringLiteral("TermHLT"));
+  board->SetFirst(nullptr);
+  QEvent tour(WM_STARTTOUR);
+  QCoreApplication::sendEvent(board, &tour);
+  EXPECT_EQ(board->First(), nullptr);
+  EXPECT_FALSE(circle->Hot());
+  board->SetFirstName(QStringLiteral("TermHLT"));
+  EXPECT_EQ(board->First(), circle);
 }
 
 // ---- Design mode, both ways ---------------------------------------------------------------
