@@ -1,15 +1,21 @@
 # The two commands: `make run` opens the program, `make test` runs the whole suite.
-# Both install what is missing first. `make test` runs the suite twice: on the normal build,
-# then on a clang build with AddressSanitizer and UndefinedBehaviorSanitizer (ASAN_BUILD),
-# where any sanitizer report fails the test that caused it.
+# Each command installs what it is missing first, and only that: `make run` installs what
+# building and running the program needs and builds only the program; the packages of the
+# tests, the benchmarks and the Debian package come with `make test`, `make bench` and
+# `make package`. `make test` runs the suite twice: on the normal build, then on a clang build
+# with AddressSanitizer and UndefinedBehaviorSanitizer (ASAN_BUILD), where any sanitizer report
+# fails the test that caused it. `make fresh-check` proves both commands on a new Debian root.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 # Rebuilds go faster through the compiler cache when there is one.
 LAUNCHER = $(if $(shell command -v ccache),-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# The tests, the fixed-size icons and the benchmarks are off unless a target switches them on;
+# a setting once switched on stays on in that build folder.
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_OPTIONS) $(LAUNCHER)
 
 .PHONY: all deps configure build run test bench fuzz package format format-check clean \
-        sanitize-configure sanitize-build sanitize-test
+        sanitize-configure sanitize-build sanitize-test fresh-check
 
 all: build
 
@@ -20,13 +26,18 @@ deps:
 # the tests and the packages build it, `make run` leaves it out.
 test package: CMAKE_OPTIONS += -DSETUP_DESIGNER_PLUGIN=ON
 
-configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_OPTIONS) $(LAUNCHER) >/dev/null
+# Everything the tests need, built.
+configure:
+	@tools/install_deps.sh test
+	@$(CONFIGURE) -DBUILD_TESTING=ON -DSETUP_ICONS=ON >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j$(JOBS)
 
-run: build
+run:
+	@tools/install_deps.sh run
+	@$(CONFIGURE) >/dev/null
+	@cmake --build $(BUILD) --target Settings -j$(JOBS)
 	@tools/run.sh $(BUILD)/Settings
 
 test: build
@@ -36,9 +47,11 @@ test: build
 
 # The fuzz targets are sanitized builds of their own already, so this build leaves them out.
 # -O1 with line tables only: reports keep file and line, and the build takes less time.
-sanitize-configure: deps
+sanitize-configure:
+	@tools/install_deps.sh test
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
 	  -DCMAKE_CXX_COMPILER=clang++ -DSETUP_SANITIZE=ON -DSETUP_FUZZ=OFF -DSETUP_BENCH=OFF -DSETUP_DESIGNER_PLUGIN=ON \
+	  -DBUILD_TESTING=ON -DSETUP_ICONS=ON \
 	  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" $(LAUNCHER) >/dev/null
 
 sanitize-build: sanitize-configure
@@ -47,7 +60,10 @@ sanitize-build: sanitize-configure
 sanitize-test: sanitize-build
 	@ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS) --timeout 900
 
-bench: build
+bench:
+	@tools/install_deps.sh bench
+	@$(CONFIGURE) -DSETUP_BENCH=ON >/dev/null
+	@cmake --build $(BUILD) --target benchmarks -j$(JOBS)
 	@tools/run_bench.sh $(BUILD)
 
 # Each target runs FUZZ_SECONDS (default 600) over its committed corpus and a working corpus in
@@ -63,8 +79,16 @@ fuzz: build
 	    $(BUILD)/tests/fuzz/corpus/$$corpus tests/fuzz/corpus/$$corpus || status=1; \
 	done; exit $$status
 
-package: build
+# CPack builds what the folder's configuration builds before it installs.
+package:
+	@tools/install_deps.sh package
+	@$(CONFIGURE) -DSETUP_ICONS=ON >/dev/null
 	@cd $(BUILD) && cpack -G DEB
+
+# A new minimal Debian 12 root runs `make run` and `make test` from a clone (needs root).
+fresh-check:
+	@tools/install_deps.sh fresh
+	@tools/fresh_check.sh
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

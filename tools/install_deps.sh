@@ -1,23 +1,51 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project needs that are missing; quiet when all are there.
+# Installs the Debian packages that are missing for the named groups; quiet when all are there.
+#   run      build the program and open it (also on a virtual X server when there is no display)
+#   test     everything `make test` builds and runs, the sanitized build and the fuzz targets
+#   bench    the benchmarks
+#   package  the Debian package and its fixed-size icons
+#   fresh    the fresh-machine check (tools/fresh_check.sh)
+# Without a group it installs them all. Every program the build, the tests and the scripts call
+# is named here: nothing may rely on a package that another one merely recommends.
 set -euo pipefail
 
-packages=(
-  cmake make g++ pkg-config python3
+run=(
+  cmake make g++ pkg-config ccache
   qt6-base-dev libjpeg62-turbo-dev
-  poppler-utils            # the tests read exported jumper cards back (pdftotext, pdftoppm)
-  libgtest-dev libgmock-dev libbenchmark-dev
-  clang clang-format libclang-rt-14-dev
-  llvm ccache              # llvm-symbolizer names the frames of sanitizer reports
-  valgrind libc6-dbg       # the leak run; valgrind wants the C library's symbols
-  xvfb xauth openbox xdotool imagemagick x11-utils
-  desktop-file-utils appstream dpkg-dev file
   fonts-dejavu-core
-  qt6-tools-dev designer-qt6   # the form designer plugin, its tests and the development package
+  xvfb xauth openbox xdotool x11-utils # the virtual X server when there is no display
+  imagemagick                          # `import` takes the screenshot
 )
+test=(
+  "${run[@]}" python3 git
+  libgtest-dev libgmock-dev
+  clang clang-format libclang-rt-14-dev # the sanitized build, the fuzz targets, the format check
+  llvm                                  # llvm-symbolizer names the frames of sanitizer reports
+  valgrind libc6-dbg                    # the leak run; valgrind wants the C library's symbols
+  librsvg2-bin                          # rsvg-convert renders the fixed-size icons
+  desktop-file-utils appstream dpkg-dev file
+  poppler-utils                         # the tests read exported jumper cards back (pdftotext, pdftoppm)
+  qt6-tools-dev designer-qt6            # the form designer plugin and its tests
+)
+bench=("${run[@]}" python3 libbenchmark-dev)
+package=("${run[@]}" librsvg2-bin dpkg-dev file qt6-tools-dev designer-qt6)
+fresh=(debootstrap git imagemagick)
+
+groups=("$@")
+[ ${#groups[@]} -eq 0 ] && groups=(run test bench package fresh)
+packages=()
+for g in "${groups[@]}"; do
+  case $g in
+    run | test | bench | package | fresh) eval 'packages+=("${'"$g"'[@]}")' ;;
+    *)
+      echo "install_deps.sh: unknown group '$g' (run, test, bench, package, fresh)" >&2
+      exit 2
+      ;;
+  esac
+done
 
 missing=()
-for p in "${packages[@]}"; do
+for p in $(printf '%s\n' "${packages[@]}" | sort -u); do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Opens the program. Without a display it runs it on a virtual X server, saves a
 # screenshot of what opened, prints its path and ends.
+#
+# Every wait has a time limit. When the main window does not appear, the script says why and
+# ends with a non-zero status instead of waiting for ever.
 set -euo pipefail
 program=$(realpath "$1")
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
@@ -10,24 +13,81 @@ fi
 echo "No display found: running the program on a virtual X server instead."
 shots="$(dirname "$program")/screenshots"
 mkdir -p "$shots"
-number=90
-while [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
-Xvfb ":$number" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=":$number"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-wm=$!
-# A window mapped while the window manager is still starting may never be managed.
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
-"$program" >/dev/null 2>&1 &
-app=$!
-cleanup() { kill "$app" "$wm" "$xvfb" 2>/dev/null || true; }
+scratch=$(mktemp -d)
+pids=()
+cleanup() {
+  local i
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do wait "${pids[i]}" 2>/dev/null || true; done
+  rm -rf "$scratch"
+}
 trap cleanup EXIT
-xdotool search --sync --onlyvisible --name '^Setup$' >/dev/null
+trap 'exit 130' INT TERM HUP
+
+fail() {
+  echo "run.sh: $*" >&2
+  exit 1
+}
+
+# wait_until TENTHS COMMAND...: true as soon as the command succeeds, false after the limit.
+wait_until() {
+  local limit=$1 i
+  shift
+  for ((i = 0; i < limit; i++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The X server chooses a free display number itself and writes it down when it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
+pids+=($!)
+has_line() { [ "$(wc -l <"$1")" -ge 1 ]; }
+wait_until 300 has_line "$scratch/display" || fail "the virtual X server did not start within 30 s"
+export DISPLAY=":$(head -n 1 "$scratch/display")"
+
+# A window that asks to be shown while the window manager is still starting may be left
+# unshown for good. The window manager is ready once it has shown a window of its own: a small
+# probe window that it gives a frame (WM_STATE). A probe that is not taken in is replaced.
+openbox >/dev/null 2>&1 &
+pids+=($!)
+probe_managed() {
+  local wid
+  wid=$(xdotool search --name '^run-wm-probe$' 2>/dev/null | head -n 1) || return 1
+  [ -n "$wid" ] && xprop -id "$wid" WM_STATE 2>/dev/null | grep -q 'Normal'
+}
+wm_ready=0
+for _ in $(seq 20); do
+  xmessage -title run-wm-probe -geometry 1x1+0+0 probe >/dev/null 2>&1 &
+  probe=$!
+  if wait_until 10 probe_managed; then wm_ready=1; fi
+  kill "$probe" 2>/dev/null || true
+  wait "$probe" 2>/dev/null || true
+  [ "$wm_ready" -eq 1 ] && break
+done
+[ "$wm_ready" -eq 1 ] || fail "the window manager did not manage a window within 20 s"
+
+"$program" >"$scratch/program.log" 2>&1 &
+app=$!
+pids+=($app)
+main_window() {
+  xdotool search --onlyvisible --name '^Setup$' >/dev/null 2>&1 && return 0
+  kill -0 "$app" 2>/dev/null || {
+    local status=0
+    wait "$app" || status=$?
+    tail -n 20 "$scratch/program.log" >&2
+    fail "the program ended with status $status before its main window appeared"
+  }
+  return 1
+}
+wait_until 600 main_window || {
+  tail -n 20 "$scratch/program.log" >&2
+  fail "the main window \"Setup\" did not appear within 60 s"
+}
 # The help window opens by itself shortly after the main window.
-timeout 10 xdotool search --sync --onlyvisible --name '^Instructions for Settings utility$' >/dev/null 2>&1 || true
+wait_until 100 xdotool search --onlyvisible --name '^Instructions for Settings utility$' >/dev/null 2>&1 || true
 sleep 1
 shot="$shots/run-$(date +%Y%m%d-%H%M%S).png"
-import -window root "$shot"
+import -window root "$shot" || fail "could not take the screenshot"
 echo "Screenshot of the program: $shot"

@@ -7,6 +7,7 @@ are kept under the build folder (E2E_SHOTS) for people to look at.
 
 import os
 import re
+import select
 import shutil
 import subprocess
 import sys
@@ -55,36 +56,74 @@ class Session:
         self.program = program
         self.shots = os.environ.get("E2E_SHOTS", os.path.join(os.path.dirname(program), "e2e-screenshots"))
         os.makedirs(self.shots, exist_ok=True)
-        self.display = self._free_display()
         # Remembered state (the channel plan) goes to a folder of this session's own.
         self.config = tempfile.mkdtemp(prefix="e2e-config-")
-        self.env = dict(os.environ, DISPLAY=self.display, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=self.config)
+        self.env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=self.config)
         self.env.pop("WAYLAND_DISPLAY", None)
+        self.env.pop("DISPLAY", None)
         self.procs = []
         self.app = None
         try:
-            self.xvfb = self._spawn(["Xvfb", self.display, "-screen", "0", screen, "-nolisten", "tcp"])
-            self._wait_for(lambda: self._ok(["xdpyinfo"]), 30, "X server did not start")
-            for attempt in range(3):
-                wm = self._spawn(["openbox"])
-                try:
-                    self._wait_for(lambda: "_NET_SUPPORTING_WM_CHECK" in self._out(["xprop", "-root"]), 20,
-                                   "window manager did not start")
-                    break
-                except Failure:
-                    wm.kill()
-                    if attempt == 2:
-                        raise
+            self.display = self._start_x_server(screen)
+            self.env["DISPLAY"] = self.display
+            self._start_window_manager()
         except BaseException:
             self.close()
             raise
 
-    @staticmethod
-    def _free_display():
-        n = 90
-        while os.path.exists(f"/tmp/.X{n}-lock") or os.path.exists(f"/tmp/.X11-unix/X{n}"):
-            n += 1
-        return f":{n}"
+    def _start_x_server(self, screen):
+        """Starts Xvfb on a display number it chooses itself, so that servers started at the
+        same moment by other tests never race for one number; returns that display."""
+        read_end, write_end = os.pipe()
+        try:
+            self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp"],
+                        pass_fds=(write_end,))
+            os.close(write_end)
+            write_end = None
+            # The number comes first and its line end in a second write: the pipe must stay
+            # open until both arrived, or the server fails on writing to a closed pipe.
+            data = b""
+            deadline = time.monotonic() + 30
+            while b"\n" not in data:
+                ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
+                chunk = os.read(read_end, 64) if ready else b""
+                if not chunk:
+                    break
+                data += chunk
+            number = data.decode().strip()
+        finally:
+            os.close(read_end)
+            if write_end is not None:
+                os.close(write_end)
+        check(number.isdigit() and b"\n" in data, "X server did not start within 30 s")
+        return f":{number}"
+
+    def _start_window_manager(self):
+        """Starts openbox and returns once it manages new windows. Its root window properties
+        are set before that: a window mapped in between may be lost and never be shown. So a
+        probe window is shown, and replaced, until the window manager has taken one in."""
+        self._spawn(["openbox"])
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            probe = subprocess.Popen(["xmessage", "-title", "e2e-wm-probe", "-geometry", "1x1+0+0", "probe"],
+                                     env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                managed = self._poll(self._probe_managed, 1.0)
+            finally:
+                probe.terminate()
+                probe.wait(5)
+            if managed:
+                self._wait_for(lambda: not self._out(["xdotool", "search", "--name", "^e2e-wm-probe$"]), 10,
+                               "the window manager's probe window did not go away")
+                return
+        raise Failure("window manager did not manage a window within 30 s")
+
+    def _probe_managed(self):
+        """True when the probe window carries the state the window manager gives what it manages."""
+        for wid in self._out(["xdotool", "search", "--name", "^e2e-wm-probe$"]).split():
+            if "Normal" in self._out(["xprop", "-id", wid, "WM_STATE"]):
+                return True
+        return False
 
     def _spawn(self, args, **kw):
         p = subprocess.Popen(args, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kw)
@@ -99,14 +138,22 @@ class Session:
         return r.stdout
 
     @staticmethod
-    def _wait_for(condition, timeout, message):
+    def _poll(condition, timeout):
+        """The condition's first true value within the timeout, or None."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             value = condition()
             if value:
                 return value
             time.sleep(0.05)
-        raise Failure(message)
+        return None
+
+    @classmethod
+    def _wait_for(cls, condition, timeout, message):
+        value = cls._poll(condition, timeout)
+        if value is None:
+            raise Failure(message)
+        return value
 
     # --- the program -------------------------------------------------------------
     def start(self, *args, extra_env=None):
