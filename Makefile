@@ -8,8 +8,9 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
-# Rebuilds go faster through the compiler cache when there is one.
-LAUNCHER = $(if $(shell command -v ccache),-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# Rebuilds go faster through the compiler cache when there is one. The shell looks for it when
+# the recipe runs, after the recipe's first line may have installed it.
+LAUNCHER = $$(command -v ccache >/dev/null && echo -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 # The tests, the fixed-size icons and the benchmarks are off unless a target switches them on;
 # a setting once switched on stays on in that build folder.
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_OPTIONS) $(LAUNCHER)
