@@ -6,7 +6,7 @@
 # One line per step with its time; the first red step ends the check with its last lines.
 #
 # FRESH_CACHE (default /var/cache/setup-fresh-check) keeps what may survive between runs, outside
-# any clone: the bare root (made once per machine), the working root of the last run and a
+# any clone: the bare root (made once per machine), the working root of the last failed run and a
 # folder of downloaded packages. The host's downloaded packages are linked into that folder so
 # they are not fetched again; the packages are still installed inside the root by the project's
 # own commands. The host's compiler cache is shared into the root when there is one.
@@ -188,17 +188,25 @@ check_screenshot() {
   }
 }
 
-total_start=$(date +%s)
-if [ ! -d "$base" ]; then
-  step "bare root (debootstrap)" make_base
-else
-  printf '%-28s cached  (%s)\n' "bare root (debootstrap)" "$base"
-fi
-step "copy root and clone" prepare_root
-mount_all >"$logs/mounts.log" 2>&1 || die "the machine refuses the mounts the chroot needs ($(tail -n 1 "$logs/mounts.log"))"
-inside 60 true >"$logs/chroot.log" 2>&1 || die "the machine refuses to chroot into $root ($(tail -n 1 "$logs/chroot.log"))"
-step "make run" inside "$run_limit" make run
-step "screenshot shows the board" check_screenshot
-step "make test" inside "$test_limit" make test
-unmount_all
-say "fresh check passed in $(($(date +%s) - total_start)) s; logs in $logs"
+# The whole run is one function, read before it starts, so that editing this file while a check
+# runs cannot change what the running check does next.
+main() {
+  total_start=$(date +%s)
+  if [ ! -d "$base" ]; then
+    step "bare root (debootstrap)" make_base
+  else
+    printf '%-28s cached  (%s)\n' "bare root (debootstrap)" "$base"
+  fi
+  step "copy root and clone" prepare_root
+  mount_all >"$logs/mounts.log" 2>&1 || die "the machine refuses the mounts the chroot needs ($(tail -n 1 "$logs/mounts.log"))"
+  inside 60 true >"$logs/chroot.log" 2>&1 || die "the machine refuses to chroot into $root ($(tail -n 1 "$logs/chroot.log"))"
+  step "make run" inside "$run_limit" make run
+  step "screenshot shows the board" check_screenshot
+  step "make test" inside "$test_limit" make test
+  unmount_all
+  # A root that passed has nothing left to look at; one that failed stays for a look inside.
+  remove_root "$root"
+  say "fresh check passed in $(($(date +%s) - total_start)) s; logs in $logs"
+}
+
+main "$@"; exit $?
