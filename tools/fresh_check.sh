@@ -37,6 +37,12 @@ die() {
 command -v debootstrap >/dev/null || die "debootstrap is missing (tools/install_deps.sh fresh installs it)"
 mkdir -p "$cache" "$archives" "$logs"
 logs=$(cd "$logs" && pwd)
+# Two checks on one machine would share the working root; the second waits for the first.
+exec 9>"$cache/lock"
+if ! flock -n 9; then
+  say "fresh check: another check is using $cache; waiting for it (at most 90 minutes)"
+  flock -w 5400 9 || die "the other check did not end within 90 minutes"
+fi
 
 # --- clean-up on every way out --------------------------------------------------------------
 mounted=()
