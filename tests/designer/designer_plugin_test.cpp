@@ -207,6 +207,8 @@ struct DesignBehaviour {
   std::function<void(Page& page)> check;
 };
 
+void PrintTo(const DesignBehaviour& behaviour, std::ostream* os) { *os << behaviour.name; }
+
 void PaintNow(QWidget* widget) {
   widget->repaint();
   Settle();
