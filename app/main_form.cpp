@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QPalette>
 
+#include "app/view_zoom.h"
 #include "platform/application.h"
 #include "platform/colour.h"
 #include "platform/declare.h"
@@ -32,6 +33,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   DeclareBoardImage();
   DeclarePage();
   DeclareCardCommands();
+  ViewZoom = new TViewZoom(MainMenu1, Client(), BoardImage1, this);
   WireCommand(Howtousethisprogram1, this, &TMainForm::Howtousethisprogram1Click);
   WireCommand(TechnicalSupport1, this, &TMainForm::TechnicalSupport1Click);
   Guarded(this, [this] { FormCreate(this); });

@@ -15,6 +15,7 @@ class TBoardHighlight;
 class TRadioPanel;
 class TSetupSupporter;
 class TChannelPlanWindow;
+class TViewZoom;
 
 // The one main window: the board page with its menu. Its members are the components
 // declared on it; the page itself is declared in its own file.
@@ -59,6 +60,8 @@ class TMainForm : public QMainWindow {
   TSetupSupporter* SetSup = nullptr;
   // Added to the Settings menu once the circles have made it.
   QAction* ChannelPlan1 = nullptr;
+  // The View menu and the board's zoom, after the declared page.
+  TViewZoom* ViewZoom = nullptr;
 
   // Published handlers: the window and its commands.
   void Exit2Click(QObject* Sender);

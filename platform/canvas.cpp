@@ -1,8 +1,11 @@
 #include "platform/canvas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -46,8 +49,26 @@ void TCanvas::SetPixel(int x, int y, TColor color) {
   FImage->setPixel(x, y, ToRgb(color));
 }
 
+int TCanvas::ToDevice(int v) const {
+  const double device = std::floor(v * FScale + 0.5);
+  return static_cast<int>(
+      std::clamp(device, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+}
+
 void TCanvas::DrawShape(TShape shape, int x1, int y1, int x2, int y2, int cornerWidth, int cornerHeight) {
   if (FImage == nullptr || FImage->isNull()) return;
+  // At one pixel per unit the coordinates are used as given, so that drawing stays exactly
+  // what it always was.
+  int penWidth = 1;
+  if (FScale != 1.0) {
+    x1 = ToDevice(x1);
+    y1 = ToDevice(y1);
+    x2 = ToDevice(x2);
+    y2 = ToDevice(y2);
+    cornerWidth = ToDevice(cornerWidth);
+    cornerHeight = ToDevice(cornerHeight);
+    penWidth = std::max(1, static_cast<int>(std::floor(FScale + 0.5)));
+  }
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
   const std::int64_t w = std::int64_t(x2) - x1;
@@ -93,14 +114,14 @@ void TCanvas::DrawShape(TShape shape, int x1, int y1, int x2, int y2, int corner
   if (xs >= xe || ys >= ye) return;
 
   // Every row of these shapes meets them in one run of pixels, so each row's run is found
-  // once and the rim test becomes comparisons with the runs of the row and its two
-  // neighbours. Runs are looked for only where the drawing can reach: the columns on the
-  // image and one more on each side.
+  // once and the rim test becomes comparisons with the runs of the row and of the rows up to
+  // the outline's width above and below. Runs are looked for only where the drawing can
+  // reach: the columns on the image and the outline's width more on each side.
   struct TRun {
     std::int64_t lo = 0, hi = 0;  // pixels lo..hi-1; empty when lo >= hi
   };
-  const std::int64_t windowLeft = std::max<std::int64_t>(std::int64_t(xs) - 1, x1);
-  const std::int64_t windowRight = std::min<std::int64_t>(std::int64_t(xe) + 1, x2);
+  const std::int64_t windowLeft = std::max<std::int64_t>(std::int64_t(xs) - penWidth, x1);
+  const std::int64_t windowRight = std::min<std::int64_t>(std::int64_t(xe) + penWidth, x2);
   auto runOf = [&](std::int64_t y) {
     TRun run;
     if (y < y1 || y >= y2) return run;
@@ -110,18 +131,31 @@ void TCanvas::DrawShape(TShape shape, int x1, int y1, int x2, int y2, int corner
     while (run.hi > run.lo && !contains(run.hi - 1, y)) --run.hi;
     return run;
   };
+  // Runs of the rows ys - penWidth .. ye + penWidth - 1.
+  std::vector<TRun> runs;
+  runs.reserve(static_cast<std::size_t>(ye - ys) + 2 * static_cast<std::size_t>(penWidth));
+  for (std::int64_t y = std::int64_t(ys) - penWidth; y < std::int64_t(ye) + penWidth; ++y)
+    runs.push_back(runOf(y));
+  auto runAt = [&](int y, int dy) -> const TRun& {
+    return runs[static_cast<std::size_t>(y - ys + penWidth + dy)];
+  };
 
   const bool direct = FImage->depth() == 32;
-  TRun above = runOf(std::int64_t(ys) - 1);
-  TRun here = runOf(ys);
   for (int y = ys; y < ye; ++y) {
-    const TRun below = runOf(std::int64_t(y) + 1);
+    const TRun& here = runAt(y, 0);
     QRgb* line = direct ? reinterpret_cast<QRgb*>(FImage->scanLine(y)) : nullptr;
     const int from = static_cast<int>(std::max<std::int64_t>(here.lo, xs));
     const int to = static_cast<int>(std::min<std::int64_t>(here.hi, xe));
     for (int x = from; x < to; ++x) {
-      const bool rim = outline && (x == here.lo || x == here.hi - 1 || x < above.lo || x >= above.hi ||
-                                   x < below.lo || x >= below.hi);
+      bool rim = false;
+      if (outline) {
+        rim = x < here.lo + penWidth || x >= here.hi - penWidth;
+        for (int dy = 1; dy <= penWidth && !rim; ++dy) {
+          const TRun& above = runAt(y, -dy);
+          const TRun& below = runAt(y, dy);
+          rim = x < above.lo || x >= above.hi || x < below.lo || x >= below.hi;
+        }
+      }
       if (!rim && !fill) continue;
       const QRgb colour = rim ? penRgb : brushRgb;
       if (direct) {
@@ -130,7 +164,5 @@ void TCanvas::DrawShape(TShape shape, int x1, int y1, int x2, int y2, int corner
         FImage->setPixel(x, y, colour);
       }
     }
-    above = here;
-    here = below;
   }
 }

@@ -33,10 +33,20 @@ class TCanvas {
   TPen Pen;
   TBrush Brush;
 
+  // Device pixels per unit of the coordinates given to the shapes (1 by default). Each box
+  // edge lands on the device pixel nearest to it, and the outline is as many pixels wide as
+  // the ratio rounds to (at least one), so a drawing made for one pixel per unit comes out
+  // sharp at any screen scale instead of being enlarged from its one-to-one image. Pixel
+  // access stays in device pixels.
+  double Scale() const { return FScale; }
+  void SetScale(double ratio) { FScale = ratio > 0 ? ratio : 1.0; }
+
   void Rectangle(int x1, int y1, int x2, int y2);
   // Corners are quarters of an ellipse CornerWidth wide and CornerHeight high.
   void RoundRect(int x1, int y1, int x2, int y2, int cornerWidth, int cornerHeight);
   void Ellipse(int x1, int y1, int x2, int y2);
+
+  QImage* Image() const { return FImage; }
 
   TColor Pixel(int x, int y) const;
   void SetPixel(int x, int y, TColor color);
@@ -45,5 +55,8 @@ class TCanvas {
   enum class TShape { Box, Rounded, Oval };
   void DrawShape(TShape shape, int x1, int y1, int x2, int y2, int cornerWidth, int cornerHeight);
 
+  int ToDevice(int v) const;
+
   QImage* FImage;
+  double FScale = 1.0;
 };

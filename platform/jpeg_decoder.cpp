@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+#include <QtGlobal>
 
 namespace {
 
@@ -60,15 +61,13 @@ QImage DecodeJpeg(const QByteArray& bytes, QString* error) {
   manager.base.emit_message = OnMessage;
   manager.progress.progress_monitor = OnProgress;
 
-  // Nothing with a destructor may live in this frame across the jump: the image and
-  // the row buffer are owned through plain pointers and released on both paths.
+  // Nothing with a destructor may live in this frame across the jump: the image is owned
+  // through a plain pointer and released on both paths.
   QImage* volatile image = new QImage();
-  unsigned char* volatile row = nullptr;
   if (setjmp(manager.jump) != 0) {
     jpeg_destroy_decompress(&info);
     if (error) *error = QString::fromLocal8Bit(manager.message);
     delete image;
-    delete[] row;
     return {};
   }
 
@@ -83,7 +82,13 @@ QImage DecodeJpeg(const QByteArray& bytes, QString* error) {
     delete image;
     return {};
   }
-  info.out_color_space = JCS_RGB;
+  // libjpeg-turbo writes each pixel straight in the byte order of a 32-bit RGB image, the
+  // fourth byte set to 0xFF, so rows go from the decoder into the image with no pass of our own.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+  info.out_color_space = JCS_EXT_BGRA;
+#else
+  info.out_color_space = JCS_EXT_ARGB;
+#endif
   jpeg_start_decompress(&info);
 
   *image =
@@ -94,18 +99,12 @@ QImage DecodeJpeg(const QByteArray& bytes, QString* error) {
     delete image;
     return {};
   }
-  row = new unsigned char[static_cast<size_t>(info.output_width) * 3];
   while (info.output_scanline < info.output_height) {
-    const int y = static_cast<int>(info.output_scanline);
-    JSAMPROW rows[1] = {row};
+    JSAMPROW rows[1] = {image->scanLine(static_cast<int>(info.output_scanline))};
     jpeg_read_scanlines(&info, rows, 1);
-    auto* out = reinterpret_cast<QRgb*>(image->scanLine(y));
-    for (JDIMENSION x = 0; x < info.output_width; ++x)
-      out[x] = qRgb(row[x * 3], row[x * 3 + 1], row[x * 3 + 2]);
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
-  delete[] row;
 
   QImage result = *image;
   delete image;

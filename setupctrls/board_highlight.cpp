@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <cmath>
 
 #include "platform/application.h"
 #include "platform/class_name.h"
@@ -193,10 +194,14 @@ QList<TBoardHighlight*> TBoardHighlight::LinkedHighlights() const {
 
 // --- Rendering ---------------------------------------------------------------------------
 
-void TBoardHighlight::RenderUnderneath(QImage& image) {
+void TBoardHighlight::RenderUnderneath(QImage& image, const QPoint& gridPosition) {
   QWidget* board = parentWidget();
   if (auto* boardImage = qobject_cast<TBoardImage*>(board)) {
-    boardImage->RenderBackground(image, geometry());
+    if (image.devicePixelRatio() == 1.0) {
+      boardImage->RenderBackground(image, geometry());
+    } else {
+      boardImage->RenderDeviceBackground(image, gridPosition);
+    }
     return;
   }
   image.fill(ToQColor(clBtnFace));
@@ -212,14 +217,47 @@ void TBoardHighlight::BuildImages() {
   } looks[] = {{&FNormalImage, FNormalStrength, false},
                {&FGlintImage, FGlintStrength, true},
                {&FBrightImage, FBrightStrength, false}};
+  const double ratio = devicePixelRatioF();
+  FLooksRatio = ratio;
+  FLooksOutdated = false;
+  // In device pixels the ring is the ellipse inscribed in the circle's device size. On a
+  // board at a fractional ratio the look also covers a pixel more on every side than the
+  // circle can touch, so that it still meets the board's pixels after the board has moved by
+  // a fraction of a pixel.
+  QSize ringSize = size();
+  QSize lookSize = size();
+  int margin = 0;
+  FLookGridPosition = pos();
+  auto* board = qobject_cast<TBoardImage*>(parentWidget());
+  if (ratio != 1.0) {
+    ringSize = QSize(static_cast<int>(std::floor(width() * ratio + 0.5)),
+                     static_cast<int>(std::floor(height() * ratio + 0.5)));
+    lookSize = ringSize;
+    if (board != nullptr && ratio != std::floor(ratio)) {
+      margin = 1;
+      lookSize = QSize(static_cast<int>(std::ceil(width() * ratio)) + 1 + 2 * margin,
+                       static_cast<int>(std::ceil(height() * ratio)) + 1 + 2 * margin);
+    }
+    FLookGridPosition =
+        board != nullptr ? board->DeviceGridPosition(pos(), ratio) - QPoint(margin, margin) : QPoint(0, 0);
+  }
   for (const auto& look : looks) {
-    *look.image = QImage(width(), height(), QImage::Format_RGB32);
+    *look.image = QImage(lookSize, QImage::Format_RGB32);
     if (look.image->isNull()) continue;  // an empty circle shows nothing
-    RenderUnderneath(*look.image);
+    look.image->setDevicePixelRatio(ratio);
+    RenderUnderneath(*look.image, FLookGridPosition);
+    // The ring is drawn into the part of the look that the circle's device pixels fill.
+    QImage ring(look.image->scanLine(margin) + 4 * margin, ringSize.width(), ringSize.height(),
+                look.image->bytesPerLine(), QImage::Format_RGB32);
     // A circle one pixel wide or high gets the ring's centre line on that axis.
-    DrawRing(*look.image, width() - 1, height() - 1, look.strength, FRingColor, look.glint);
+    DrawRing(ring, ringSize.width() - 1, ringSize.height() - 1, look.strength, FRingColor, look.glint);
     MakeOpaque(*look.image);
   }
+}
+
+void TBoardHighlight::LooksOutdated() {
+  FLooksOutdated = true;
+  update();
 }
 
 void TBoardHighlight::FirstPaint() {
@@ -248,6 +286,8 @@ void TBoardHighlight::paintEvent(QPaintEvent* /*event*/) {
   } else if (!FFirstPaintDone) {
     FirstPaint();
     FFirstPaintDone = true;
+  } else if (FLooksOutdated || FLooksRatio != devicePixelRatioF()) {
+    BuildImages();
   }
   const QImage& image = ChosenLook() == TLook::Glint    ? FGlintImage
                         : ChosenLook() == TLook::Bright ? FBrightImage
@@ -255,7 +295,16 @@ void TBoardHighlight::paintEvent(QPaintEvent* /*event*/) {
   if (image.isNull()) return;
   QPainter painter(this);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.drawImage(QPoint(0, 0), image);
+  if (FLooksRatio == 1.0) {
+    painter.drawImage(QPoint(0, 0), image);
+    return;
+  }
+  // On the board's device grid, so that every pixel outside the ring is the board's own.
+  const auto* board = qobject_cast<const TBoardImage*>(parentWidget());
+  const QPointF at = board != nullptr
+                         ? board->GridPointToLocal(FLookGridPosition, FLooksRatio) - QPointF(pos())
+                         : QPointF(0, 0);
+  painter.drawImage(at, image);
 }
 
 // --- Mouse and popup state ---------------------------------------------------------------
@@ -470,6 +519,9 @@ void TBoardHighlight::CreatePopupWindow() {
     if (IsExactClass(board, "TBoardImage")) {
       const auto* boardImage = static_cast<const TBoardImage*>(board);
       offset = QPoint(boardImage->DesignLeft(), boardImage->DesignTop()) - panelDesign;
+      // On a zoomed board the panel's designed place is zoomed with the board, about its
+      // centre: the distance from the board's corner grows by the zoom.
+      if (boardImage->Zoom() != 1.0) offset = (QPointF(offset) * boardImage->Zoom()).toPoint();
     }
   }
   if (panel == nullptr) offset = QPoint(0, -(boardHeight + kNoPanelGap));

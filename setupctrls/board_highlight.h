@@ -91,6 +91,9 @@ class TBoardHighlight : public QWidget {
   // Creates the popup on first use, otherwise shows it again.
   void ShowPopup();
 
+  // The board was zoomed: the looks are built again, at the new size, at the next paint.
+  void LooksOutdated();
+
   // Board menus and the popup's buttons.
   void AddToMenu();
   void SetMenuChecked(bool Value);
@@ -121,6 +124,9 @@ class TBoardHighlight : public QWidget {
   const QImage& GlintImage() const { return FGlintImage; }
   const QImage& BrightImage() const { return FBrightImage; }
   TLook ChosenLook() const;
+  // The looks are built in device pixels: at a device pixel ratio other than 1 they cover the
+  // circle's device pixels on the board's grid from this grid pixel on.
+  QPoint LookGridPosition() const { return FLookGridPosition; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -134,7 +140,7 @@ class TBoardHighlight : public QWidget {
  private:
   void ResolveRadioPanel(bool quiet);
   void BuildImages();
-  void RenderUnderneath(QImage& image);
+  void RenderUnderneath(QImage& image, const QPoint& gridPosition);
   void FirstPaint();
   void CreatePopupWindow();
   void ReshowHiddenPopup();
@@ -164,6 +170,10 @@ class TBoardHighlight : public QWidget {
   bool FPinned = false;
   QPointer<TRadioPanel> FRadioPanel;
   bool FPopupActive = false;
+  // Zoom or a move to a screen of another scale makes the looks stale.
+  bool FLooksOutdated = false;
+  double FLooksRatio = 1.0;
+  QPoint FLookGridPosition;
 
   QString FRadioPanelName;
   bool FQuietLink = false;

@@ -5,6 +5,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "platform/class_name.h"
 #include "platform/colour.h"
@@ -181,22 +184,111 @@ bool TBoardImage::NotifyPaletteChange() {
   return false;
 }
 
-const QImage& TBoardImage::ScaledPicture(const QSize& size) {
-  if (FScaled.size() != size || FScaled.isNull()) {
+QSize TBoardImage::DevicePictureSize(const QSize& logical, double ratio) {
+  if (ratio == std::floor(ratio)) return logical * ratio;
+  // Between the device pixels of a fractional ratio the destination may start anywhere in a
+  // pixel: one more column and row make sure the picture reaches every pixel it touches.
+  return QSize(static_cast<int>(std::ceil(logical.width() * ratio)) + 1,
+               static_cast<int>(std::ceil(logical.height() * ratio)) + 1);
+}
+
+const QImage& TBoardImage::DevicePicture(const QSize& deviceSize) {
+  if (FScaled.size() != deviceSize || FScaled.isNull()) {
     const QImage& source = FPicture.Image();
-    FScaled =
-        size == source.size() ? source : source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Straight from the decoded pixels to the device size, so the screen gets every pixel the
+    // photograph has to give at that size and nothing is enlarged twice.
+    FScaled = deviceSize == source.size()
+                  ? source
+                  : source.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   }
   return FScaled;
 }
 
+QPoint TBoardImage::DeviceGridPosition(const QPoint& local, double ratio) const {
+  if (ratio == 1.0) return local;
+  const QPoint corner = mapTo(window(), QPoint(0, 0));
+  auto grid = [ratio](int corner, int value) {
+    return static_cast<int>(std::floor((corner + value) * ratio) - std::floor(corner * ratio));
+  };
+  return QPoint(grid(corner.x(), local.x()), grid(corner.y(), local.y()));
+}
+
+QPointF TBoardImage::GridPointToLocal(const QPoint& gridPosition, double ratio) const {
+  if (ratio == 1.0) return QPointF(gridPosition);
+  const QPoint corner = mapTo(window(), QPoint(0, 0));
+  auto local = [ratio](int corner, int grid) { return (std::floor(corner * ratio) + grid) / ratio - corner; };
+  return QPointF(local(corner.x(), gridPosition.x()), local(corner.y(), gridPosition.y()));
+}
+
 void TBoardImage::RenderBackground(QImage& target, const QRect& area) {
-  QPainter painter(&target);
-  painter.fillRect(QRect(QPoint(0, 0), target.size()), ToQColor(clBtnFace));
+  RenderDeviceBackground(target, DeviceGridPosition(area.topLeft(), target.devicePixelRatio()));
+}
+
+void TBoardImage::RenderDeviceBackground(QImage& target, const QPoint& gridPosition) {
+  target.fill(ToQColor(clBtnFace));
   if (!FPicture.HasGraphic()) return;
   const QRect dest = DestinationRect();
   if (dest.isEmpty()) return;
-  painter.drawImage(dest.topLeft() - area.topLeft(), ScaledPicture(dest.size()));
+  const double ratio = target.devicePixelRatio();
+  const QImage& picture = DevicePicture(DevicePictureSize(dest.size(), ratio));
+  // A plain copy of whole device pixels: the target's pixels are the very ones the screen
+  // shows at the same place of the grid.
+  const QRect placed(DeviceGridPosition(dest.topLeft(), ratio) - gridPosition, picture.size());
+  const QRect overlap = placed.intersected(target.rect());
+  if (overlap.isEmpty() || target.depth() != 32 || picture.depth() != 32) return;
+  for (int y = overlap.top(); y <= overlap.bottom(); ++y) {
+    const auto* from =
+        reinterpret_cast<const QRgb*>(picture.constScanLine(y - placed.y())) + (overlap.x() - placed.x());
+    std::memcpy(reinterpret_cast<QRgb*>(target.scanLine(y)) + overlap.x(), from,
+                sizeof(QRgb) * static_cast<std::size_t>(overlap.width()));
+  }
+}
+
+QRect TBoardImage::ZoomedRect(const QRect& unzoomed, double zoom) {
+  auto scaled = [zoom](int v) { return static_cast<int>(std::floor(v * zoom + 0.5)); };
+  // Edges are scaled, not sizes, so that neighbours stay neighbours.
+  const int left = scaled(unzoomed.x());
+  const int top = scaled(unzoomed.y());
+  return QRect(left, top, scaled(unzoomed.x() + unzoomed.width()) - left,
+               scaled(unzoomed.y() + unzoomed.height()) - top);
+}
+
+QRect TBoardImage::UnzoomedGeometry(const QWidget* child) const {
+  if (FZoom == 1.0) return child->geometry();
+  return FUnzoomedChildren.value(child, child->geometry());
+}
+
+void TBoardImage::SetZoom(double value) {
+  if (!std::isfinite(value)) return;
+  value = std::clamp(value, kMinZoom, kMaxZoom);
+  if (value == FZoom) return;
+  // The declared position is the one the page placed the board at, whatever zoom comes first.
+  if (!FPositionSaved) {
+    FDesignLeft = x();
+    FDesignTop = y();
+    FPositionSaved = true;
+  }
+  if (FZoom == 1.0) {
+    FUnzoomedSize = size();
+    FUnzoomedChildren.clear();
+    for (QObject* child : children()) {
+      if (auto* highlight = qobject_cast<TBoardHighlight*>(child))
+        FUnzoomedChildren.insert(highlight, highlight->geometry());
+    }
+  }
+  FZoom = value;
+
+  const QSize newSize = ZoomedRect(QRect(QPoint(0, 0), FUnzoomedSize), FZoom).size();
+  // About the centre: the centring at the next paint puts it in the same place when it is on.
+  const QPoint centreShift((width() - newSize.width()) / 2, (height() - newSize.height()) / 2);
+  setGeometry(QRect(pos() + centreShift, newSize));
+  for (auto it = FUnzoomedChildren.constBegin(); it != FUnzoomedChildren.constEnd(); ++it) {
+    auto* child = const_cast<QWidget*>(it.key());
+    if (child->parentWidget() != this) continue;
+    child->setGeometry(ZoomedRect(it.value(), FZoom));
+    if (auto* highlight = qobject_cast<TBoardHighlight*>(child)) highlight->LooksOutdated();
+  }
+  update();
 }
 
 void TBoardImage::paintEvent(QPaintEvent* /*event*/) {
@@ -244,7 +336,14 @@ void TBoardImage::paintEvent(QPaintEvent* /*event*/) {
   if (!FOpaque || !dest.contains(rect())) painter.fillRect(rect(), ToQColor(clBtnFace));
   if (designing) PaintDesignFrame(painter);
   FlagRestorer painting(FPaintingPicture, true);
-  if (FPicture.HasGraphic() && !dest.isEmpty()) painter.drawImage(dest.topLeft(), ScaledPicture(dest.size()));
+  if (!FPicture.HasGraphic() || dest.isEmpty()) return;
+  // Drawn in device pixels, one picture pixel to one screen pixel, from the grid pixel that
+  // holds the destination's corner.
+  const double ratio = devicePixelRatioF();
+  DevicePicture(DevicePictureSize(dest.size(), ratio));
+  // The cached picture is this control's own; marking its ratio copies no pixels.
+  FScaled.setDevicePixelRatio(ratio);
+  painter.drawImage(GridPointToLocal(DeviceGridPosition(dest.topLeft(), ratio), ratio), FScaled);
 }
 
 // The dashed outline that shows the board's extent in a designer, where no picture is.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QEvent>
+#include <QHash>
 #include <QImage>
 #include <QMenuBar>
 #include <QPointer>
@@ -126,7 +127,33 @@ class TBoardImage : public QWidget {
 
   // Draws what the board shows under the client rectangle `area` (background and the
   // picture, scaled exactly as on screen) into `target`, whose (0, 0) is area's corner.
+  // A target with a device pixel ratio other than 1 is filled in device pixels: its (0, 0)
+  // is the device pixel of the board's grid that holds area's corner.
   void RenderBackground(QImage& target, const QRect& area);
+  // The same for a target whose (0, 0) is the given device pixel of the board's grid at the
+  // target's device pixel ratio.
+  void RenderDeviceBackground(QImage& target, const QPoint& gridPosition);
+
+  // The board's device pixel grid at a device pixel ratio. On a screen scaled by a fraction a
+  // logical position can fall between device pixels; the picture and everything drawn from it
+  // (the circles' looks) are placed on whole device pixels of one grid whose (0, 0) is the
+  // device pixel that holds the board's corner, so their pixels meet without seams.
+  // DeviceGridPosition gives the grid pixel that holds a client position of the board;
+  // GridPointToLocal gives the client position, in fractions, at which a grid pixel starts.
+  QPoint DeviceGridPosition(const QPoint& local, double ratio) const;
+  QPointF GridPointToLocal(const QPoint& gridPosition, double ratio) const;
+
+  // How much the board and its circles are enlarged (1 shows them at their declared size).
+  // The board grows or shrinks about its centre, its circles' places and sizes with it, so
+  // that each circle stays over its place on the picture; the circles build their looks
+  // again at the new size. Values outside kMinZoom..kMaxZoom are brought into that range.
+  static constexpr double kMinZoom = 0.25;
+  static constexpr double kMaxZoom = 8.0;
+  double Zoom() const { return FZoom; }
+  void SetZoom(double value);
+  // The board's size and a child's bounds at zoom 1.
+  QSize UnzoomedSize() const { return FZoom == 1.0 ? size() : FUnzoomedSize; }
+  QRect UnzoomedGeometry(const QWidget* child) const;
 
   // Palette handle of the picture; pictures here never carry a palette.
   quintptr GetPalette() const { return 0; }
@@ -147,7 +174,11 @@ class TBoardImage : public QWidget {
   void PictureChanged();
   bool NotifyPaletteChange();
   void StartTour();
-  const QImage& ScaledPicture(const QSize& size);
+  // The picture scaled once, from its decoded size, to a size in device pixels.
+  const QImage& DevicePicture(const QSize& deviceSize);
+  // The device size of the picture drawn into a destination of the given logical size.
+  static QSize DevicePictureSize(const QSize& logical, double ratio);
+  static QRect ZoomedRect(const QRect& unzoomed, double zoom);
 
   TPicture FPicture;
   bool FStretch = false;
@@ -178,4 +209,8 @@ class TBoardImage : public QWidget {
   TMouseEvent FOnMouseDown;
   TMouseMoveEvent FOnMouseMove;
   TMouseEvent FOnMouseUp;
+  double FZoom = 1.0;
+  QSize FUnzoomedSize;
+  // The declared bounds of the children that zoom moves, taken when the zoom first leaves 1.
+  QHash<const QWidget*, QRect> FUnzoomedChildren;
 };

@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/class_name.h"
@@ -52,50 +54,79 @@ TColor TJumperFrame::BackgroundColor() const {
   return clBtnFace;
 }
 
-void TJumperFrame::ComposeOutput(int L, int T) {
-  if (FWorkBitmap.size() != QSize(L, T)) FWorkBitmap = QImage(L, T, QImage::Format_RGB32);
+namespace {
 
-  const TCanvas::TPen savedPen = FWorkCanvas.Pen;
-  const TCanvas::TBrush savedBrush = FWorkCanvas.Brush;
+// Device pixels of a length at a device pixel ratio, rounded as the canvas rounds box edges.
+int DeviceLength(int length, double ratio) {
+  return ratio == 1.0 ? length : static_cast<int>(std::floor(length * ratio + 0.5));
+}
+
+}  // namespace
+
+void TJumperFrame::ComposeOutput(int L, int T, double ratio, TCanvas& canvas, QImage& out) const {
+  QImage& work = *canvas.Image();
+  // The header is drawn at the device resolution rather than enlarged from a one-to-one
+  // image, so its edges stay sharp on a scaled screen.
+  const int workL = DeviceLength(L, ratio);
+  const int workT = DeviceLength(T, ratio);
+  if (work.size() != QSize(workL, workT))
+    work = QImage(std::max(workL, 0), std::max(workT, 0), QImage::Format_RGB32);
+  canvas.SetScale(ratio);
+
+  const TCanvas::TPen savedPen = canvas.Pen;
+  const TCanvas::TBrush savedBrush = canvas.Brush;
   const TColor background = BackgroundColor();
-  FWorkCanvas.Brush.Color = background;
-  FWorkCanvas.Pen.Color = background;
-  FWorkCanvas.Brush.Style = bsSolid;
-  FWorkCanvas.Pen.Style = psSolid;
-  FWorkCanvas.Rectangle(0, 0, L, T);
-  ComposeWork(FWorkCanvas, L, T);
-  FWorkCanvas.Pen = savedPen;
-  FWorkCanvas.Brush = savedBrush;
+  canvas.Brush.Color = background;
+  canvas.Pen.Color = background;
+  canvas.Brush.Style = bsSolid;
+  canvas.Pen.Style = psSolid;
+  canvas.Rectangle(0, 0, L, T);
+  ComposeWork(canvas, L, T);
+  canvas.Pen = savedPen;
+  canvas.Brush = savedBrush;
 
   const bool vertical = IsVertical(FOrientation);
-  const QSize outSize = vertical ? QSize(T, L) : QSize(L, T);
-  if (FOutBitmap.size() != outSize) FOutBitmap = QImage(outSize, QImage::Format_RGB32);
+  const QSize outSize = vertical ? QSize(workT, workL) : QSize(workL, workT);
+  if (out.size() != outSize) out = QImage(outSize.expandedTo(QSize(0, 0)), QImage::Format_RGB32);
+  out.setDevicePixelRatio(ratio);
+  L = workL;
+  T = workT;
   if (L <= 0 || T <= 0) return;
 
   for (int y = 0; y < T; ++y) {
-    const auto* work = reinterpret_cast<const QRgb*>(FWorkBitmap.constScanLine(y));
+    const auto* row = reinterpret_cast<const QRgb*>(work.constScanLine(y));
     switch (FOrientation) {
-      case otUp: std::memcpy(FOutBitmap.scanLine(y), work, sizeof(QRgb) * L); break;
+      case otUp: std::memcpy(out.scanLine(y), row, sizeof(QRgb) * L); break;
       case otDown: {
-        auto* out = reinterpret_cast<QRgb*>(FOutBitmap.scanLine(T - 1 - y));
-        for (int x = 0; x < L; ++x) out[L - 1 - x] = work[x];
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(T - 1 - y));
+        for (int x = 0; x < L; ++x) line[L - 1 - x] = row[x];
         break;
       }
       case otLeft:
         // The row's left end comes out at the bottom.
-        for (int x = 0; x < L; ++x) reinterpret_cast<QRgb*>(FOutBitmap.scanLine(L - 1 - x))[y] = work[x];
+        for (int x = 0; x < L; ++x) reinterpret_cast<QRgb*>(out.scanLine(L - 1 - x))[y] = row[x];
         break;
       case otRight:
         // The row's left end comes out at the top.
-        for (int x = 0; x < L; ++x) reinterpret_cast<QRgb*>(FOutBitmap.scanLine(x))[T - 1 - y] = work[x];
+        for (int x = 0; x < L; ++x) reinterpret_cast<QRgb*>(out.scanLine(x))[T - 1 - y] = row[x];
         break;
     }
   }
 }
 
+QImage TJumperFrame::Drawing(double ratio) const {
+  QImage work(0, 0, QImage::Format_RGB32);
+  TCanvas canvas(&work);
+  QImage out(0, 0, QImage::Format_RGB32);
+  const bool vertical = IsVertical(FOrientation);
+  ComposeOutput(vertical ? height() : width(), vertical ? width() : height(), ratio, canvas, out);
+  return out;
+}
+
 void TJumperFrame::paintEvent(QPaintEvent* /*event*/) {
   const bool vertical = IsVertical(FOrientation);
-  ComposeOutput(vertical ? height() : width(), vertical ? width() : height());
+  const double ratio = devicePixelRatioF();
+  ComposeOutput(vertical ? height() : width(), vertical ? width() : height(), ratio, FWorkCanvas, FOutBitmap);
 
   if (FSwapPending) {
     FSwapPending = false;
@@ -108,11 +139,12 @@ void TJumperFrame::paintEvent(QPaintEvent* /*event*/) {
 
   // The exchange above leaves this paint with an image of the other shape; the repaint
   // that the new size brings draws the final one, so copy only what overlaps.
-  const QRect source = QRect(0, 0, width(), height()).intersected(FOutBitmap.rect());
+  const QRect source =
+      QRect(0, 0, DeviceLength(width(), ratio), DeviceLength(height(), ratio)).intersected(FOutBitmap.rect());
   if (!source.isEmpty()) {
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPoint(0, 0), FOutBitmap, source);
+    painter.drawImage(QPointF(0, 0), FOutBitmap, source);
   }
   FHasPainted = true;
 }

@@ -58,8 +58,12 @@ class TJumperFrame : public QWidget {
   // The control's click: a left press and release over it, or a call from code.
   virtual void Click() = 0;
 
-  // The turned image as last painted, the size of the control at that paint.
+  // The turned image as last painted, in device pixels: the size of the control at that
+  // paint times the screen's device pixel ratio, which the image carries.
   const QImage& OutputImage() const { return FOutBitmap; }
+  // The turned image the control shows at the given device pixel ratio, drawn afresh for the
+  // control's current size and state without painting it.
+  QImage Drawing(double ratio) const;
   bool HasPainted() const { return FHasPainted; }
 
   // The row and column layouts: crossing between them exchanges the control's size.
@@ -72,8 +76,9 @@ class TJumperFrame : public QWidget {
  protected:
   TJumperFrame(QWidget* parent, int width, int height);
 
-  // Draws the header into the work canvas, L long and T thick, over the background.
-  virtual void ComposeWork(TCanvas& canvas, int L, int T) = 0;
+  // Draws the header into the work canvas, L long and T thick, over the background. The
+  // canvas maps these units to device pixels.
+  virtual void ComposeWork(TCanvas& canvas, int L, int T) const = 0;
 
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -83,7 +88,9 @@ class TJumperFrame : public QWidget {
   void FireClick() { Fire(FOnClick, this); }
 
  private:
-  void ComposeOutput(int L, int T);
+  // Composes the work image for a header L long and T thick at the device pixel ratio and
+  // turns it into out.
+  void ComposeOutput(int L, int T, double ratio, TCanvas& canvas, QImage& out) const;
 
   TOrientationType FOrientation = otUp;
   QImage FOutBitmap{0, 0, QImage::Format_RGB32};

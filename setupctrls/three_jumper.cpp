@@ -40,7 +40,7 @@ void TThreeJumper::Click() {
   FireClick();
 }
 
-void TThreeJumper::ComposeWork(TCanvas& canvas, int L, int T) {
+void TThreeJumper::ComposeWork(TCanvas& canvas, int L, int T) const {
   const TMeasures m = Measures(L, T);
 
   canvas.Pen.Style = psSolid;

@@ -44,7 +44,7 @@ class TThreeJumper : public TJumperFrame {
   void Click() override;
 
  protected:
-  void ComposeWork(TCanvas& canvas, int L, int T) override;
+  void ComposeWork(TCanvas& canvas, int L, int T) const override;
 
  private:
   TJumperState FJumperState = jsOpen;

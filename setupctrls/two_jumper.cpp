@@ -36,7 +36,7 @@ void TTwoJumper::Click() {
   if (self) FireClick();
 }
 
-void TTwoJumper::ComposeWork(TCanvas& canvas, int L, int T) {
+void TTwoJumper::ComposeWork(TCanvas& canvas, int L, int T) const {
   const bool single = BorderStyle() == bsSingle;
   canvas.Pen.Style = psSolid;
   if (FClosed) {

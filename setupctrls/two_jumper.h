@@ -32,7 +32,7 @@ class TTwoJumper : public TJumperFrame {
   void Click() override;
 
  protected:
-  void ComposeWork(TCanvas& canvas, int L, int T) override;
+  void ComposeWork(TCanvas& canvas, int L, int T) const override;
 
  private:
   bool FClosed = false;

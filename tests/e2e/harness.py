@@ -244,10 +244,10 @@ class Session:
         shutil.rmtree(self.config, ignore_errors=True)
 
 
-def run(scenario):
+def run(scenario, screen="1280x800x24"):
     program = sys.argv[1]
     try:
-        session = Session(program)
+        session = Session(program, screen)
     except Failure as e:
         print(f"FAILED: {e}")
         sys.exit(1)

@@ -1,0 +1,171 @@
+#include "app/view_zoom.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+#include "app/settings_store.h"
+#include "platform/events.h"
+#include "setupctrls/board_image.h"
+
+namespace {
+
+constexpr auto kZoomKey = "View/Zoom";
+constexpr auto kFitKey = "View/FitToWindow";
+// One notch of a mouse wheel, in eighths of a degree.
+constexpr int kWheelNotch = 120;
+// Steps closer than this count as equal, so that a zoom read back from the settings file
+// or reached by fitting does not stop Zoom In at the step it already shows.
+constexpr double kStepTolerance = 1e-6;
+
+int ZoomedLength(int length, double zoom) { return static_cast<int>(std::floor(length * zoom + 0.5)); }
+
+}  // namespace
+
+double NextZoomStep(double zoom, int direction) {
+  if (direction > 0) {
+    for (double step : kZoomSteps) {
+      if (step > zoom + kStepTolerance) return step;
+    }
+    return std::max(zoom, std::end(kZoomSteps)[-1]);
+  }
+  for (auto it = std::rbegin(kZoomSteps); it != std::rend(kZoomSteps); ++it) {
+    if (*it < zoom - kStepTolerance) return *it;
+  }
+  return std::min(zoom, kZoomSteps[0]);
+}
+
+double FitZoom(QSize unzoomedBoard, QSize outer, QSize client, int headerBottom) {
+  if (unzoomedBoard.isEmpty()) return 1.0;
+  auto fits = [&](double zoom) {
+    const int w = ZoomedLength(unzoomedBoard.width(), zoom);
+    const int h = ZoomedLength(unzoomedBoard.height(), zoom);
+    // Where the board's centring puts it: the middle of the window's outer size.
+    const int left = (outer.width() - w) / 2;
+    const int top = (outer.height() - h) / 2;
+    return left >= 0 && left + w <= client.width() && top >= headerBottom && top + h <= client.height();
+  };
+  double low = TBoardImage::kMinZoom;
+  double high = TBoardImage::kMaxZoom;
+  if (fits(high)) return high;
+  if (!fits(low)) return low;
+  // The board grows with the zoom, so the zooms that fit are one range from the smallest up.
+  for (int i = 0; i < 40; ++i) {
+    const double middle = (low + high) / 2;
+    (fits(middle) ? low : high) = middle;
+  }
+  return low;
+}
+
+TViewZoom::TViewZoom(QMenuBar* menuBar, QWidget* client, TBoardImage* board, QObject* parent)
+    : QObject(parent), FClient(client), FBoard(board) {
+  FMenu = new QMenu(QStringLiteral("&View"), menuBar);
+  FMenu->setObjectName(QStringLiteral("View1"));
+  const QList<QAction*> menus = menuBar->actions();
+  // Right after File, in front of whatever follows it.
+  menuBar->insertMenu(menus.size() > 1 ? menus.at(1) : nullptr, FMenu);
+
+  FZoomIn = FMenu->addAction(QStringLiteral("Zoom &In"));
+  FZoomIn->setObjectName(QStringLiteral("ZoomIn1"));
+  // Ctrl+= is the same key as Ctrl++ without Shift on most layouts.
+  FZoomIn->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+  FZoomOut = FMenu->addAction(QStringLiteral("Zoom &Out"));
+  FZoomOut->setObjectName(QStringLiteral("ZoomOut1"));
+  FZoomOut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+  FActualSize = FMenu->addAction(QStringLiteral("&Actual Size"));
+  FActualSize->setObjectName(QStringLiteral("ActualSize1"));
+  FActualSize->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+  FMenu->addSeparator();
+  FFitToWindow = FMenu->addAction(QStringLiteral("&Fit to Window"));
+  FFitToWindow->setObjectName(QStringLiteral("FitToWindow1"));
+  FFitToWindow->setCheckable(true);
+
+  connect(FZoomIn, &QAction::triggered, this, [this] { Guarded(this, [this] { ZoomIn(); }); });
+  connect(FZoomOut, &QAction::triggered, this, [this] { Guarded(this, [this] { ZoomOut(); }); });
+  connect(FActualSize, &QAction::triggered, this, [this] { Guarded(this, [this] { ActualSize(); }); });
+  connect(FFitToWindow, &QAction::triggered, this,
+          [this](bool checked) { Guarded(this, [this, checked] { SetFitToWindow(checked); }); });
+
+  if (FClient != nullptr) FClient->installEventFilter(this);
+  if (FBoard != nullptr) FBoard->installEventFilter(this);
+
+  // The remembered view. The window is not on the screen yet: a fitted zoom follows once the
+  // client area has its size.
+  const auto store = OpenSettingsStore();
+  const bool fit = store->value(QString::fromLatin1(kFitKey), false).toBool();
+  bool ok = false;
+  const double zoom = store->value(QString::fromLatin1(kZoomKey), 1.0).toDouble(&ok);
+  FFitToWindow->setChecked(fit);
+  if (fit) {
+    ApplyFit();
+  } else if (ok && FBoard != nullptr) {
+    FBoard->SetZoom(zoom);
+  }
+}
+
+void TViewZoom::StepZoom(int direction) {
+  if (FBoard == nullptr) return;
+  ChooseZoom(NextZoomStep(FBoard->Zoom(), direction));
+}
+
+void TViewZoom::ActualSize() { ChooseZoom(1.0); }
+
+void TViewZoom::ChooseZoom(double zoom) {
+  FFitToWindow->setChecked(false);
+  if (FBoard != nullptr) FBoard->SetZoom(zoom);
+  Remember();
+}
+
+void TViewZoom::SetFitToWindow(bool fit) {
+  FFitToWindow->setChecked(fit);
+  if (fit) ApplyFit();
+  Remember();
+}
+
+int TViewZoom::HeaderBottom() const {
+  if (FClient != nullptr) {
+    if (const auto* header =
+            FClient->findChild<const QLabel*>(QStringLiteral("HeaderLabel"), Qt::FindDirectChildrenOnly))
+      return header->geometry().bottom() + 1;
+  }
+  // The supporter builds the header at the first idle moment, in this font; fitting before
+  // then leaves the same room, so the board does not move when the header arrives.
+  QFont font(QStringLiteral("Tahoma"), 18);
+  font.setBold(true);
+  return QFontMetrics(font).height();
+}
+
+void TViewZoom::ApplyFit() {
+  if (FBoard == nullptr || FClient == nullptr || !FFitToWindow->isChecked()) return;
+  const QWidget* window = FClient->window();
+  FBoard->SetZoom(
+      FitZoom(FBoard->UnzoomedSize(), window->frameGeometry().size(), FClient->size(), HeaderBottom()));
+}
+
+void TViewZoom::Remember() const {
+  const auto store = OpenSettingsStore();
+  store->setValue(QString::fromLatin1(kFitKey), FFitToWindow->isChecked());
+  if (FBoard != nullptr) store->setValue(QString::fromLatin1(kZoomKey), FBoard->Zoom());
+}
+
+bool TViewZoom::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == FClient && event->type() == QEvent::Resize) {
+    ApplyFit();
+  } else if (watched == FBoard && event->type() == QEvent::Wheel) {
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    if (wheel->modifiers() & Qt::ControlModifier) {
+      FWheelRemainder += wheel->angleDelta().y();
+      while (std::abs(FWheelRemainder) >= kWheelNotch) {
+        const int direction = FWheelRemainder > 0 ? +1 : -1;
+        FWheelRemainder -= direction * kWheelNotch;
+        Guarded(this, [this, direction] { StepZoom(direction); });
+      }
+      wheel->accept();
+      return true;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}

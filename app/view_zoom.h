@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+
+class TBoardImage;
+
+// The zoom levels that Zoom In and Zoom Out step through, as factors of the declared size.
+inline constexpr double kZoomSteps[] = {0.5,  0.67, 0.75, 0.8, 0.9, 1.0, 1.1,
+                                        1.25, 1.5,  1.75, 2.0, 2.5, 3.0, 4.0};
+
+// The first step above (direction +1) or below (-1) the zoom; the largest or smallest step
+// when there is none.
+double NextZoomStep(double zoom, int direction);
+
+// The largest zoom at which a board of the given declared size, centred in a window of the
+// given outer size as the board centres itself, lies wholly in the client area below the
+// header (headerBottom is the first client row under it). The board's size at a zoom is its
+// declared size times the zoom, rounded; the result lies in the board's zoom range.
+double FitZoom(QSize unzoomedBoard, QSize outer, QSize client, int headerBottom);
+
+// The main window's View menu: Zoom In, Zoom Out, Actual Size and Fit to Window, and
+// Ctrl with the mouse wheel over the board. The zoom and the fit choice are remembered in the
+// settings store; fitting follows the window's size.
+class TViewZoom : public QObject {
+  Q_OBJECT
+
+ public:
+  // Adds the View menu to the menu bar right after the first menu (File) and reads the
+  // remembered zoom. The client is the widget the board is centred on.
+  TViewZoom(QMenuBar* menuBar, QWidget* client, TBoardImage* board, QObject* parent);
+
+  QMenu* Menu() const { return FMenu; }
+  QAction* ZoomInAction() const { return FZoomIn; }
+  QAction* ZoomOutAction() const { return FZoomOut; }
+  QAction* ActualSizeAction() const { return FActualSize; }
+  QAction* FitToWindowAction() const { return FFitToWindow; }
+
+  void ZoomIn() { StepZoom(+1); }
+  void ZoomOut() { StepZoom(-1); }
+  void ActualSize();
+  void SetFitToWindow(bool fit);
+  bool FitToWindow() const { return FFitToWindow->isChecked(); }
+
+  // The first client row below the header; the header label, once the page has one, or the
+  // height it will have.
+  int HeaderBottom() const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void StepZoom(int direction);
+  // Sets the zoom the user chose: fitting ends and the zoom is remembered.
+  void ChooseZoom(double zoom);
+  void ApplyFit();
+  void Remember() const;
+
+  QPointer<QWidget> FClient;
+  QPointer<TBoardImage> FBoard;
+  QMenu* FMenu = nullptr;
+  QAction* FZoomIn = nullptr;
+  QAction* FZoomOut = nullptr;
+  QAction* FActualSize = nullptr;
+  QAction* FFitToWindow = nullptr;
+  // Wheel turns smaller than one notch add up until they make one.
+  int FWheelRemainder = 0;
+};
