@@ -90,7 +90,13 @@ TViewZoom::TViewZoom(QMenuBar* menuBar, QWidget* client, TBoardImage* board, QOb
           [this](bool checked) { Guarded(this, [this, checked] { SetFitToWindow(checked); }); });
 
   if (FClient != nullptr) FClient->installEventFilter(this);
-  if (FBoard != nullptr) FBoard->installEventFilter(this);
+  // The wheel over a circle is the wheel over the board: the circles are watched as well, as
+  // a wheel event they ignore does not always travel on to the board.
+  if (FBoard != nullptr) {
+    FBoard->installEventFilter(this);
+    for (QWidget* child : FBoard->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      child->installEventFilter(this);
+  }
 
   // The remembered view. The window is not on the screen yet: a fitted zoom follows once the
   // client area has its size.
@@ -101,7 +107,9 @@ TViewZoom::TViewZoom(QMenuBar* menuBar, QWidget* client, TBoardImage* board, QOb
   FFitToWindow->setChecked(fit);
   if (fit) {
     ApplyFit();
-  } else if (ok && FBoard != nullptr) {
+  } else if (ok && std::isfinite(zoom) && zoom >= TBoardImage::kMinZoom && zoom <= TBoardImage::kMaxZoom &&
+             FBoard != nullptr) {
+    // Anything else (a hand-edited or damaged file) leaves the declared view.
     FBoard->SetZoom(zoom);
   }
 }
@@ -154,7 +162,8 @@ void TViewZoom::Remember() const {
 bool TViewZoom::eventFilter(QObject* watched, QEvent* event) {
   if (watched == FClient && event->type() == QEvent::Resize) {
     ApplyFit();
-  } else if (watched == FBoard && event->type() == QEvent::Wheel) {
+  } else if (event->type() == QEvent::Wheel && FBoard != nullptr &&
+             (watched == FBoard || watched->parent() == FBoard)) {
     auto* wheel = static_cast<QWheelEvent*>(event);
     if (wheel->modifiers() & Qt::ControlModifier) {
       FWheelRemainder += wheel->angleDelta().y();

@@ -32,9 +32,9 @@ TEST(MainForm, DeclaredWindow) {
   EXPECT_EQ(form->font().pixelSize(), 11);
 }
 
-TEST(MainForm, DeclaredMenuHoldsOnlyFileAndHelp) {
+TEST(MainForm, DeclaredMenuHoldsFileViewAndHelp) {
   auto form = NewForm();
-  EXPECT_EQ(Captions(form->MainMenu1->actions()), (QStringList{"&File", "&Help"}));
+  EXPECT_EQ(Captions(form->MainMenu1->actions()), (QStringList{"&File", "&View", "&Help"}));
   // The jumper card's commands come before Exit, set apart by a separator.
   EXPECT_EQ(Captions(form->File1->actions()),
             (QStringList{"&Print Jumper Card...", "E&xport Jumper Card...", "", "&Exit"}));
