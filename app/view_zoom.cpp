@@ -89,7 +89,13 @@ TViewZoom::TViewZoom(QMenuBar* menuBar, QWidget* client, TBoardImage* board, QOb
   connect(FFitToWindow, &QAction::triggered, this,
           [this](bool checked) { Guarded(this, [this, checked] { SetFitToWindow(checked); }); });
 
-  if (FClient != nullptr) FClient->installEventFilter(this);
+  // The board centres itself on the window's outer size, which changes with the client area and
+  // also when the window manager's frame arrives or changes (the window then moves).
+  if (FClient != nullptr) {
+    FClient->installEventFilter(this);
+    FWindow = FClient->window();
+    FWindow->installEventFilter(this);
+  }
   // The wheel over a circle is the wheel over the board: the circles are watched as well, as
   // a wheel event they ignore does not always travel on to the board.
   if (FBoard != nullptr) {
@@ -160,7 +166,8 @@ void TViewZoom::Remember() const {
 }
 
 bool TViewZoom::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == FClient && event->type() == QEvent::Resize) {
+  if ((watched == FClient && event->type() == QEvent::Resize) ||
+      (watched == FWindow && (event->type() == QEvent::Move || event->type() == QEvent::Show))) {
     ApplyFit();
   } else if (event->type() == QEvent::Wheel && FBoard != nullptr &&
              (watched == FBoard || watched->parent() == FBoard)) {

@@ -61,6 +61,7 @@ class TViewZoom : public QObject {
   void Remember() const;
 
   QPointer<QWidget> FClient;
+  QPointer<QWidget> FWindow;
   QPointer<TBoardImage> FBoard;
   QMenu* FMenu = nullptr;
   QAction* FZoomIn = nullptr;
