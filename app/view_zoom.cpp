@@ -20,6 +20,8 @@ constexpr int kWheelNotch = 120;
 // Steps closer than this count as equal, so that a zoom read back from the settings file
 // or reached by fitting does not stop Zoom In at the step it already shows.
 constexpr double kStepTolerance = 1e-6;
+// How long after the last change the zoom is written to the settings file.
+constexpr int kRememberDelayMs = 1000;
 
 int ZoomedLength(int length, double zoom) { return static_cast<int>(std::floor(length * zoom + 0.5)); }
 
@@ -83,6 +85,10 @@ TViewZoom::TViewZoom(QMenuBar* menuBar, QWidget* client, TBoardImage* board, QOb
   FFitToWindow->setObjectName(QStringLiteral("FitToWindow1"));
   FFitToWindow->setCheckable(true);
 
+  FRememberTimer.setSingleShot(true);
+  FRememberTimer.setInterval(kRememberDelayMs);
+  connect(&FRememberTimer, &QTimer::timeout, this, [this] { Guarded(this, [this] { Remember(); }); });
+
   connect(FZoomIn, &QAction::triggered, this, [this] { Guarded(this, [this] { ZoomIn(); }); });
   connect(FZoomOut, &QAction::triggered, this, [this] { Guarded(this, [this] { ZoomOut(); }); });
   connect(FActualSize, &QAction::triggered, this, [this] { Guarded(this, [this] { ActualSize(); }); });
@@ -120,6 +126,10 @@ TViewZoom::TViewZoom(QMenuBar* menuBar, QWidget* client, TBoardImage* board, QOb
   }
 }
 
+TViewZoom::~TViewZoom() {
+  if (FRememberTimer.isActive()) Remember();
+}
+
 void TViewZoom::StepZoom(int direction) {
   if (FBoard == nullptr) return;
   ChooseZoom(NextZoomStep(FBoard->Zoom(), direction));
@@ -130,13 +140,19 @@ void TViewZoom::ActualSize() { ChooseZoom(1.0); }
 void TViewZoom::ChooseZoom(double zoom) {
   FFitToWindow->setChecked(false);
   if (FBoard != nullptr) FBoard->SetZoom(zoom);
-  Remember();
+  ScheduleRemember();
 }
 
 void TViewZoom::SetFitToWindow(bool fit) {
   FFitToWindow->setChecked(fit);
   if (fit) ApplyFit();
-  Remember();
+  ScheduleRemember();
+}
+
+void TViewZoom::ScheduleRemember() {
+  FRememberFit = FFitToWindow->isChecked();
+  if (FBoard != nullptr) FRememberZoom = FBoard->Zoom();
+  FRememberTimer.start();
 }
 
 int TViewZoom::HeaderBottom() const {
@@ -159,10 +175,11 @@ void TViewZoom::ApplyFit() {
       FitZoom(FBoard->UnzoomedSize(), window->frameGeometry().size(), FClient->size(), HeaderBottom()));
 }
 
-void TViewZoom::Remember() const {
+void TViewZoom::Remember() {
+  FRememberTimer.stop();
   const auto store = OpenSettingsStore();
-  store->setValue(QString::fromLatin1(kFitKey), FFitToWindow->isChecked());
-  if (FBoard != nullptr) store->setValue(QString::fromLatin1(kZoomKey), FBoard->Zoom());
+  store->setValue(QString::fromLatin1(kFitKey), FRememberFit);
+  store->setValue(QString::fromLatin1(kZoomKey), FRememberZoom);
 }
 
 bool TViewZoom::eventFilter(QObject* watched, QEvent* event) {

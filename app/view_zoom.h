@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSize>
+#include <QTimer>
 
 class TBoardImage;
 
@@ -33,6 +34,8 @@ class TViewZoom : public QObject {
   // Adds the View menu to the menu bar right after the first menu (File) and reads the
   // remembered zoom. The client is the widget the board is centred on.
   TViewZoom(QMenuBar* menuBar, QWidget* client, TBoardImage* board, QObject* parent);
+  // Writes a choice not yet remembered.
+  ~TViewZoom() override;
 
   QMenu* Menu() const { return FMenu; }
   QAction* ZoomInAction() const { return FZoomIn; }
@@ -58,7 +61,10 @@ class TViewZoom : public QObject {
   // Sets the zoom the user chose: fitting ends and the zoom is remembered.
   void ChooseZoom(double zoom);
   void ApplyFit();
-  void Remember() const;
+  // Remembering writes the settings file safely, which waits for the disk: it is done a
+  // moment after the last change (and when the window goes), not at every step.
+  void ScheduleRemember();
+  void Remember();
 
   QPointer<QWidget> FClient;
   QPointer<QWidget> FWindow;
@@ -70,4 +76,9 @@ class TViewZoom : public QObject {
   QAction* FFitToWindow = nullptr;
   // Wheel turns smaller than one notch add up until they make one.
   int FWheelRemainder = 0;
+  QTimer FRememberTimer;
+  // What is to be remembered, taken when it changed: when the window goes, the board and the
+  // menu may already be gone.
+  double FRememberZoom = 1.0;
+  bool FRememberFit = false;
 };

@@ -1,10 +1,12 @@
 // The floor for the product's window: a bare maximised main window with the menus the
-// product's window ends up with and a label showing the same board photograph, decoded
-// and scaled the plain Qt way. It prints what it measured as "BENCH name=value" lines.
+// product's window ends up with (File, View, Settings, Options, Help) and a label showing the same board
+// photograph, decoded and scaled the plain Qt way. It prints what it measured as "BENCH name=value" lines.
 //
 //   baseline_window             start, first complete paint, exit (start-up and memory)
 //   baseline_window --hover=N   start, then N enters of a plain area over the board that
 //                               opens a stock tool window with a popup's controls
+//   baseline_window --board=WxH the photograph drawn W x H, centred on the window as the
+//                               product's board centres itself (a fitted board's size)
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -37,6 +39,12 @@ void Report(const char* name, double value) {
 void AddMenus(QMenuBar* bar) {
   QMenu* file = bar->addMenu(QStringLiteral("&File"));
   file->addAction(QStringLiteral("&Exit"));
+  QMenu* view = bar->addMenu(QStringLiteral("&View"));
+  view->addAction(QStringLiteral("Zoom &In"));
+  view->addAction(QStringLiteral("Zoom &Out"));
+  view->addAction(QStringLiteral("&Actual Size"));
+  view->addSeparator();
+  view->addAction(QStringLiteral("&Fit to Window"))->setCheckable(true);
   QMenu* settings = bar->addMenu(QStringLiteral("&Settings"));
   settings->addAction(QStringLiteral("Mode Settings"));
   QMenu* options = bar->addMenu(QStringLiteral("&Options"));
@@ -51,8 +59,11 @@ void AddMenus(QMenuBar* bar) {
 
 int main(int argc, char** argv) {
   int enters = 0;
+  QSize boardSize = kBoardBounds.size();
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--hover=", 8) == 0) enters = std::max(1, std::atoi(argv[i] + 8));
+    int w = 0, h = 0;
+    if (std::sscanf(argv[i], "--board=%dx%d", &w, &h) == 2 && w > 0 && h > 0) boardSize = QSize(w, h);
   }
 
   TProbedApplication app(argc, argv);
@@ -70,7 +81,7 @@ int main(int argc, char** argv) {
   AddMenus(window->menuBar());
 
   auto* board = new QLabel(client);
-  board->setGeometry(kBoardBounds);
+  board->setGeometry(QRect(kBoardBounds.topLeft(), boardSize));
   board->setScaledContents(true);
   board->setPixmap(QPixmap(QStringLiteral(":/assets/board.jpg")));
 
@@ -105,7 +116,12 @@ int main(int argc, char** argv) {
   });
 
   window->setWindowState(Qt::WindowMaximized);
-  if (QScreen* screen = QGuiApplication::primaryScreen()) window->setGeometry(screen->availableGeometry());
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    window->setGeometry(screen->availableGeometry());
+    // Where the product's board centres itself: the middle of the window's outer size.
+    const QSize outer = screen->availableGeometry().size();
+    board->move((outer.width() - boardSize.width()) / 2, (outer.height() - boardSize.height()) / 2);
+  }
   window->show();
   QApplication::exec();
   app.SetAfterEvent({});

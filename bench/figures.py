@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Runs the window programs several times side by side with their baselines and prints one
-table of medians: start-up to the first complete paint, peak resident memory of a
-start-paint-exit run, the help window's delay after the first idle moment, the first and
-later hovers of the "Mode Settings" circle, and the ring drawing (from ring_bench's JSON).
+table of medians: start-up to the first complete paint (at device pixel ratio 1, at ratio 2,
+and with Fit to Window on a 1920 x 1080 screen), peak resident memory of a start-paint-exit
+run, the help window's delay after the first idle moment, the first and later hovers of the
+"Mode Settings" circle, a zoom step's repaint, and the ring drawing at ratios 1 and 2 (from
+ring_bench's JSON).
 
 Usage: figures.py BUILD_DIR [--runs N] [--enters N] [--ring-json FILE]
 """
@@ -10,6 +12,7 @@ Usage: figures.py BUILD_DIR [--runs N] [--enters N] [--ring-json FILE]
 import argparse
 import json
 import os
+import shutil
 import statistics
 import sys
 import tempfile
@@ -18,6 +21,7 @@ import time
 BENCH_PREFIX = "BENCH "
 GIVE_UP_SECONDS = 60
 RING_PIXELS = 3 * 281 * 81  # three looks of the 281 x 81 circle, as ring_bench counts them
+FIT_SCREEN = (1920, 1080)
 
 
 class Run:
@@ -74,11 +78,13 @@ def median(values):
     return statistics.median(values) if values else None
 
 
-def ring_figures(path):
+def ring_figures(path, suffix=""):
     """Processor time per pixel of DrawRing and of the plain reference loop: the median of
-    the repetitions where ring_bench wrote aggregates, else the best single run."""
+    the repetitions where ring_bench wrote aggregates, else the best single run. The suffix
+    "2x" picks the circle on a screen of ratio 2, with four times the pixels."""
     if not path or not os.path.exists(path):
         return None, None
+    pixels = RING_PIXELS * (4 if suffix == "2x" else 1)
     with open(path) as f:
         data = json.load(f)
     found = {}
@@ -87,12 +93,12 @@ def ring_figures(path):
         if entry.get("run_type") == "aggregate" and entry.get("aggregate_name") != "median":
             continue
         unit = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}.get(entry.get("time_unit", "ns"), 1.0)
-        per_pixel = entry["cpu_time"] * unit / RING_PIXELS
+        per_pixel = entry["cpu_time"] * unit / pixels
         if entry.get("run_type") == "aggregate" or name not in found:
             found[name] = per_pixel
         else:
             found[name] = min(found[name], per_pixel)
-    return found.get("BM_DrawRing"), found.get("BM_ReferenceRing")
+    return found.get("BM_DrawRing" + suffix), found.get("BM_ReferenceRing" + suffix)
 
 
 def fmt(value, digits):
@@ -118,18 +124,54 @@ def main():
     platform = env.get("SETUP_BENCH_PLATFORM", "offscreen")
     env["QT_QPA_PLATFORM"] = platform
     env.setdefault("QT_QPA_FONTDIR", "/usr/share/fonts")
+    scratch = tempfile.mkdtemp(prefix="bench-figures-")
+    # Remembered state of the product's own: none for the plain runs, Fit to Window for the
+    # fitted ones; never the user's.
+    plain_config = os.path.join(scratch, "plain")
+    fit_config = os.path.join(scratch, "fit")
+    os.makedirs(os.path.join(fit_config, "NbQuadportSetup"))
+    with open(os.path.join(fit_config, "NbQuadportSetup", "Settings.ini"), "w") as f:
+        f.write("[View]\nFitToWindow=true\n")
+    zoom_config = os.path.join(scratch, "zoom")
+    env["XDG_CONFIG_HOME"] = plain_config
+    # At 200 % a 1920 x 1080 screen is 960 x 540 to the program: room for the board at 100 %.
+    scaled_env = dict(env, QT_SCALE_FACTOR="2")
+    fit_env = dict(env, XDG_CONFIG_HOME=fit_config)
+    # The zoom runs remember each step; they keep that to themselves.
+    zoom_env = dict(env, XDG_CONFIG_HOME=zoom_config)
+    if platform == "offscreen":
+        screen = os.path.join(scratch, "screen.json")
+        with open(screen, "w") as f:
+            json.dump({"screens": [{"name": "fhd", "x": 0, "y": 0, "width": FIT_SCREEN[0], "height": FIT_SCREEN[1],
+                                    "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]}, f)
+        fit_env["QT_QPA_PLATFORM"] = f"offscreen:configfile={screen}"
+        scaled_env["QT_QPA_PLATFORM"] = f"offscreen:configfile={screen}"
+        zoom_env["QT_QPA_PLATFORM"] = f"offscreen:configfile={screen}"
 
-    runs = {key: [] for key in ("product", "baseline", "help", "product_hover", "baseline_hover")}
+    runs = {key: [] for key in ("product", "baseline", "help", "product_hover", "baseline_hover", "product_2x",
+                                "baseline_2x", "product_fit", "baseline_fit", "zoom")}
     hover = f"--hover={options.enters}"
     for index in range(options.runs):
         # Alternating the order evens out whatever a shared machine does in between.
-        pair = [("product", product, []), ("baseline", baseline, [])]
-        for key, program, args in pair if index % 2 == 0 else reversed(pair):
-            runs[key].append(launch(program, args, env))
+        order = (lambda pair: pair) if index % 2 == 0 else (lambda pair: list(reversed(pair)))
+        for key, program, args, run_env in order([("product", product, [], env), ("baseline", baseline, [], env)]):
+            runs[key].append(launch(program, args, run_env))
+        for key, program, args, run_env in order([("product_2x", product, [], scaled_env),
+                                                  ("baseline_2x", baseline, [], scaled_env)]):
+            runs[key].append(launch(program, args, run_env))
+        # The baseline draws the photograph at the size the product's fitting gave the board.
+        fitted = launch(product, [], fit_env)
+        runs["product_fit"].append(fitted)
+        size = [fitted.first("board_width"), fitted.first("board_height")]
+        board = [f"--board={int(size[0])}x{int(size[1])}"] if None not in size else []
+        runs["baseline_fit"].append(launch(baseline, board, fit_env))
         runs["help"].append(launch(product, ["--help-window"], env))
         runs["product_hover"].append(launch(product, [hover], env))
         runs["baseline_hover"].append(launch(baseline, [hover], env))
+        shutil.rmtree(zoom_config, ignore_errors=True)
+        runs["zoom"].append(launch(product, ["--zoom-steps=5"], zoom_env))
         print(f"  run {index + 1} of {options.runs} done", file=sys.stderr)
+    shutil.rmtree(scratch, ignore_errors=True)
 
     failed = [key for key, done in runs.items() for run in done if run.status != 0]
 
@@ -140,11 +182,14 @@ def main():
         # The median of each run's later enters, then the median over the runs.
         return median([median(run.values.get("hover_later_ms", [])) for run in runs[key]])
 
-    def paired(name):
+    def paired(name, product_key="product", baseline_key="baseline"):
         # Each product run against the baseline run next to it: on a shared machine the
         # load changes between runs far more than between two neighbours.
-        return median([p.first(name) / b.first(name) for p, b in zip(runs["product"], runs["baseline"])
+        return median([p.first(name) / b.first(name) for p, b in zip(runs[product_key], runs[baseline_key])
                        if p.first(name) is not None and b.first(name)])
+
+    def every(key, name):
+        return [value for run in runs[key] for value in run.values.get(name, [])]
 
     start_p, start_b = per_run("product", "first_paint_ms"), per_run("baseline", "first_paint_ms")
     cpu_p, cpu_b = per_run("product", "first_paint_cpu_ms"), per_run("baseline", "first_paint_cpu_ms")
@@ -157,6 +202,16 @@ def main():
     first_p, first_b = per_run("product_hover", "hover_first_ms"), per_run("baseline_hover", "hover_first_ms")
     later_p, later_b = later("product_hover"), later("baseline_hover")
     ring_p, ring_b = ring_figures(options.ring_json)
+    ring2_p, ring2_b = ring_figures(options.ring_json, "2x")
+    start2_p, start2_b = per_run("product_2x", "first_paint_ms"), per_run("baseline_2x", "first_paint_ms")
+    start2_r = paired("first_paint_ms", "product_2x", "baseline_2x")
+    cpu2_r = paired("first_paint_cpu_ms", "product_2x", "baseline_2x")
+    startf_p, startf_b = per_run("product_fit", "first_paint_ms"), per_run("baseline_fit", "first_paint_ms")
+    startf_r = paired("first_paint_ms", "product_fit", "baseline_fit")
+    cpuf_r = paired("first_paint_cpu_ms", "product_fit", "baseline_fit")
+    fit_width = per_run("product_fit", "board_width")
+    zoom_ms, zoom_cpu = median(every("zoom", "zoom_step_ms")), median(every("zoom", "zoom_step_cpu_ms"))
+    zoom_worst = max(every("zoom", "zoom_step_ms"), default=None)
 
     def ratio(p, b):
         return None if p is None or not b else p / b
@@ -165,9 +220,16 @@ def main():
         return "-" if ok is None else ("yes" if ok else "NO")
 
     rows = [
-        ("Start-up to first complete paint (ms)", start_p, start_b, 1, start_r, "ratio <= 1.2",
-         None if start_r is None else start_r <= 1.2),
+        ("Start-up to first complete paint (ms)", start_p, start_b, 1, start_r, "ratio <= 1.1",
+         None if start_r is None else start_r <= 1.1),
         ("  processor time until then (ms)", cpu_p, cpu_b, 1, cpu_r, "(for reading the above)", None),
+        ("Start-up at device pixel ratio 2 (ms)", start2_p, start2_b, 1, start2_r, "ratio <= 1.2",
+         None if start2_r is None else start2_r <= 1.2),
+        ("  processor time until then, ratio (-)", None, None, 1, cpu2_r, "(for reading the above)", None),
+        (f"Start-up, Fit to Window on {FIT_SCREEN[0]}x{FIT_SCREEN[1]} (ms)", startf_p, startf_b, 1, startf_r,
+         "ratio <= 1.2", None if startf_r is None else startf_r <= 1.2),
+        ("  processor time until then, ratio (-)", None, None, 1, cpuf_r, "(for reading the above)", None),
+        ("  fitted board width (pixels)", fit_width, None, 0, None, ">= 1200 (reported)", None),
         ("Peak resident memory, start-paint-exit (MiB)", rss_p, rss_b, 1, rss_r, "ratio <= 1.25",
          None if rss_r is None else rss_r <= 1.25),
         ("Help window after first idle moment (ms)", help_p, None, 1, None, "about 100 (reported)", None),
@@ -176,15 +238,22 @@ def main():
          None if first_p is None else first_p <= 16),
         ("Later hover, popup shown again (ms)", later_p, later_b, 2, ratio(later_p, later_b), "< 2 ms",
          None if later_p is None else later_p < 2),
+        ("Zoom step, until repainted (ms)", zoom_ms, None, 2, None, "<= 16 ms",
+         None if zoom_ms is None else zoom_ms <= 16),
+        ("  processor time of a step (ms)", zoom_cpu, None, 2, None, "(for reading the above)", None),
+        ("  slowest step (ms)", zoom_worst, None, 2, None, "(reported)", None),
         ("Ring, three looks of 281x81 (ns/pixel, CPU)", ring_p, ring_b, 3, ratio(ring_p, ring_b),
          "ratio < 1 (vs plain loop)", None if ratio(ring_p, ring_b) is None else ratio(ring_p, ring_b) < 1),
+        ("Ring at ratio 2, looks of 562x162 (ns/pixel)", ring2_p, ring2_b, 3, ratio(ring2_p, ring2_b),
+         "ratio <= 0.33 (3x faster)", None if ratio(ring2_p, ring2_b) is None else ratio(ring2_p, ring2_b) <= 1 / 3),
     ]
 
     print()
     print(f"Window figures: Qt platform '{platform}', medians of {options.runs} runs "
           f"({options.enters - 1} later enters per hover run); ratios of start-up and memory are "
           "medians of neighbouring product/baseline pairs")
-    print("Baselines: bare Qt window with the same menus and photograph; stock Qt popup; plain ring loop")
+    print("Baselines: bare Qt window with the same menus and photograph (at the same size and ratio); "
+          "stock Qt popup; plain ring loop")
     header = ("Figure", "Product", "Baseline", "Ratio", "Target", "Met?")
     widths = (46, 9, 9, 6, 26, 4)
     line = "  ".join(h.ljust(w) for h, w in zip(header, widths))

@@ -6,6 +6,12 @@
 //   product_window --help-window start, first idle moment, help window painted, exit
 //   product_window --hover=N     start, help window shown and closed, then N enters of the
 //                                "Mode Settings" circle, each until its popup is painted
+//   product_window --zoom-steps=N  start, help window shown and closed, then N steps of
+//                                View, Zoom In and N of Zoom Out, each until the window has
+//                                repainted the board and its circles at the new size
+//
+// Every run reports the board's size at the first complete paint (with Fit to Window
+// remembered it is the fitted size, which the baseline is then asked to draw).
 
 #include <QPointer>
 #include <QWindow>
@@ -15,6 +21,7 @@
 #include <cstring>
 
 #include "app/main_form.h"
+#include "app/view_zoom.h"
 #include "bench/hover_probe.h"
 #include "bench/launch_clock.h"
 #include "bench/probed_application.h"
@@ -25,11 +32,12 @@
 
 namespace {
 
-enum class TRun { StartUp, HelpWindow, Hover };
+enum class TRun { StartUp, HelpWindow, Hover, Zoom };
 
 struct TOptions {
   TRun run = TRun::StartUp;
   int enters = 0;
+  int zoomSteps = 0;
 };
 
 TOptions ParseOptions(int argc, char** argv) {
@@ -39,6 +47,10 @@ TOptions ParseOptions(int argc, char** argv) {
     if (std::strncmp(argv[i], "--hover=", 8) == 0) {
       options.run = TRun::Hover;
       options.enters = std::max(1, std::atoi(argv[i] + 8));
+    }
+    if (std::strncmp(argv[i], "--zoom-steps=", 13) == 0) {
+      options.run = TRun::Zoom;
+      options.zoomSteps = std::max(1, std::atoi(argv[i] + 13));
     }
   }
   return options;
@@ -69,13 +81,18 @@ class TFirstPaintWatch {
   bool Complete() const {
     if (MainForm == nullptr || !FBoardPainted || !MainForm->isVisible()) return false;
     if (MainForm->windowHandle() == nullptr || !MainForm->windowHandle()->isExposed()) return false;
+    const double ratio = MainForm->devicePixelRatioF();
     for (QObject* child : MainForm->BoardImage1->children()) {
-      if (auto* circle = qobject_cast<TBoardHighlight*>(child);
-          circle != nullptr && !circle->FirstPaintDone())
-        return false;
+      auto* circle = qobject_cast<TBoardHighlight*>(child);
+      if (circle == nullptr) continue;
+      // Past its first paint, with looks of its present size (after a zoom, rebuilt).
+      if (!circle->FirstPaintDone()) return false;
+      if (ratio == 1.0 && circle->NormalImage().size() != circle->size()) return false;
     }
     return true;
   }
+
+  void Restart() { FBoardPainted = false; }
 
  private:
   QPoint FBoardPosBefore;
@@ -139,6 +156,8 @@ int main(int argc, char** argv) {
       firstPaintReported = true;
       Report("first_paint_ms", MsBetween(LaunchNs(), firstPaintAt));
       Report("first_paint_cpu_ms", firstPaintCpu);
+      Report("board_width", MainForm->BoardImage1->width());
+      Report("board_height", MainForm->BoardImage1->height());
       // The user's way out: the File menu's Exit closes the main form.
       if (options.run == TRun::StartUp) MainForm->close();
     }
@@ -147,7 +166,7 @@ int main(int argc, char** argv) {
       if (idleAt != 0) Report("help_after_idle_ms", MsBetween(idleAt, helpAt));
       if (options.run == TRun::HelpWindow) MainForm->close();
       // The user closes the help window with its close box before going to the board.
-      if (options.run == TRun::Hover) {
+      if (options.run == TRun::Hover || options.run == TRun::Zoom) {
         help->close();
         QCoreApplication::exit(0);
       }
@@ -168,6 +187,43 @@ int main(int argc, char** argv) {
     const QList<double> times = probe.Measure(options.enters);
     for (qsizetype i = 0; i < times.size(); ++i)
       Report(i == 0 ? "hover_first_ms" : "hover_later_ms", times[i]);
+    MainForm->close();
+  }
+
+  if (options.run == TRun::Zoom && MainForm != nullptr) {
+    // Each step from the command to the end of the window's repaint that shows the board and
+    // every circle at the new size.
+    TFirstPaintWatch repainted;
+    std::int64_t doneAt = 0;
+    qtApplication.SetBeforeEvent(
+        [&](QObject* receiver, QEvent::Type type, int /*depth*/) { repainted.Before(receiver, type); });
+    qtApplication.SetAfterEvent([&](QObject* receiver, QEvent::Type type, int /*depth*/) {
+      repainted.After(receiver, type);
+      if (doneAt == 0 && TProbedApplication::IsWindowRepaint(receiver, type, MainForm) &&
+          repainted.Complete())
+        doneAt = NowNs();
+    });
+    for (int step = 0; step < 2 * options.zoomSteps; ++step) {
+      repainted.Restart();
+      doneAt = 0;
+      const double cpuFrom = ProcessCpuMs();
+      const std::int64_t from = NowNs();
+      if (step < options.zoomSteps) {
+        MainForm->ViewZoom->ZoomIn();
+      } else {
+        MainForm->ViewZoom->ZoomOut();
+      }
+      // The command's own part (zoom, places, remembering it), before any repaint.
+      Report("zoom_command_ms", MsBetween(from, NowNs()));
+      while (doneAt == 0 && MsBetween(from, NowNs()) < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+      if (doneAt != 0) {
+        Report("zoom_step_ms", MsBetween(from, doneAt));
+        Report("zoom_step_cpu_ms", ProcessCpuMs() - cpuFrom);
+      }
+    }
+    qtApplication.SetBeforeEvent({});
+    qtApplication.SetAfterEvent({});
     MainForm->close();
   }
 

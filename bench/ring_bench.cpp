@@ -1,6 +1,8 @@
 // Time to build the three looks of a 281 x 81 highlight circle (copy the background, draw the
 // ring), next to two baselines measured in the same run: the plain copy of the same pixels,
-// which is the floor, and the ring drawn by the plain per-pixel reference loop.
+// which is the floor, and the ring drawn by the plain per-pixel reference loop. The "2x"
+// benchmarks do the same for the circle on a screen of device pixel ratio 2, whose looks are
+// 562 x 162 device pixels.
 
 #include <benchmark/benchmark.h>
 
@@ -21,24 +23,28 @@ constexpr int kWidth = 281;
 constexpr int kHeight = 81;
 constexpr int kLooks = 3;
 constexpr double kPixelsPerBuild = double(kLooks) * kWidth * kHeight;
+// Device pixels per pixel along each axis on the scaled screen.
+constexpr int kScaled = 2;
 
-QImage NoiseBackground() {
-  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+QImage NoiseBackground(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
   std::mt19937 random(281081);
-  for (int y = 0; y < kHeight; ++y) {
+  for (int y = 0; y < height; ++y) {
     uchar* row = image.scanLine(y);
-    for (int i = 0; i < 4 * kWidth; ++i) row[i] = static_cast<uchar>(random());
+    for (int i = 0; i < 4 * width; ++i) row[i] = static_cast<uchar>(random());
   }
   return image;
 }
 
 // The three looks of a settings circle, built from one background as the highlight does.
 struct LookSet {
-  QImage Background = NoiseBackground();
+  int Width, Height;
+  QImage Background;
   std::array<QImage, kLooks> Images;
   TRingLook Look = RingLookFor(1);
 
-  LookSet() {
+  explicit LookSet(int ratio = 1)
+      : Width(kWidth * ratio), Height(kHeight * ratio), Background(NoiseBackground(Width, Height)) {
     for (QImage& image : Images) image = Background.copy();
   }
 
@@ -51,15 +57,15 @@ struct LookSet {
   template <typename Draw>
   void Build(Draw draw) {
     CopyBackground();
-    draw(Images[0], kWidth - 1, kHeight - 1, Look.Normal, Look.RingColor, false);
-    draw(Images[1], kWidth - 1, kHeight - 1, Look.Glint, Look.RingColor, true);
-    draw(Images[2], kWidth - 1, kHeight - 1, Look.Bright, Look.RingColor, false);
+    draw(Images[0], Width - 1, Height - 1, Look.Normal, Look.RingColor, false);
+    draw(Images[1], Width - 1, Height - 1, Look.Glint, Look.RingColor, true);
+    draw(Images[2], Width - 1, Height - 1, Look.Bright, Look.RingColor, false);
   }
 };
 
 void Finish(benchmark::State& state, LookSet& set) {
   benchmark::DoNotOptimize(set.Images[2].constBits());
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kPixelsPerBuild));
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kLooks) * set.Width * set.Height);
 }
 
 void BM_CopyPixels(benchmark::State& state) {
@@ -92,6 +98,36 @@ void BM_DrawRing(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawRing);
 
+void BM_CopyPixels2x(benchmark::State& state) {
+  LookSet set(kScaled);
+  for (auto _ : state) {
+    set.CopyBackground();
+    benchmark::ClobberMemory();
+  }
+  Finish(state, set);
+}
+BENCHMARK(BM_CopyPixels2x);
+
+void BM_ReferenceRing2x(benchmark::State& state) {
+  LookSet set(kScaled);
+  for (auto _ : state) {
+    set.Build(DrawRingReference);
+    benchmark::ClobberMemory();
+  }
+  Finish(state, set);
+}
+BENCHMARK(BM_ReferenceRing2x);
+
+void BM_DrawRing2x(benchmark::State& state) {
+  LookSet set(kScaled);
+  for (auto _ : state) {
+    set.Build(DrawRing);
+    benchmark::ClobberMemory();
+  }
+  Finish(state, set);
+}
+BENCHMARK(BM_DrawRing2x);
+
 // Prints the usual console lines and keeps each benchmark's time per pixel for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
@@ -101,18 +137,27 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
       // Processor time, and the best of repeated runs: the machine may be shared, and both
       // only ever add time that is not the routine's.
-      const double perPixel = run.GetAdjustedCPUTime() * UnitsToNanoseconds(run.time_unit) / kPixelsPerBuild;
+      const bool scaled =
+          run.run_name.function_name.size() > 2 &&
+          run.run_name.function_name.compare(run.run_name.function_name.size() - 2, 2, "2x") == 0;
+      const double pixels = scaled ? kPixelsPerBuild * kScaled * kScaled : kPixelsPerBuild;
+      const double perPixel = run.GetAdjustedCPUTime() * UnitsToNanoseconds(run.time_unit) / pixels;
       const auto [entry, added] = FNanosecondsPerPixel.emplace(run.run_name.function_name, perPixel);
       if (!added && perPixel < entry->second) entry->second = perPixel;
     }
   }
 
   void PrintSummary() const {
-    const double copy = Find("BM_CopyPixels");
-    const double reference = Find("BM_ReferenceRing");
-    const double fast = Find("BM_DrawRing");
-    std::printf("\nThree looks of a %d x %d circle, processor time per pixel of the three images:\n", kWidth,
-                kHeight);
+    PrintSummary("", kWidth, kHeight);
+    PrintSummary("2x", kWidth * kScaled, kHeight * kScaled);
+  }
+
+  void PrintSummary(const std::string& suffix, int width, int height) const {
+    const double copy = Find("BM_CopyPixels" + suffix);
+    const double reference = Find("BM_ReferenceRing" + suffix);
+    const double fast = Find("BM_DrawRing" + suffix);
+    std::printf("\nThree looks of a %d x %d circle, processor time per pixel of the three images:\n", width,
+                height);
     std::printf("  %-30s %9s %12s %14s\n", "", "ns/pixel", "x copy", "x reference");
     Row("plain copy (floor)", copy, copy, reference);
     Row("reference loop", reference, copy, reference);

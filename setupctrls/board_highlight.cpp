@@ -251,7 +251,9 @@ void TBoardHighlight::BuildImages() {
                 look.image->bytesPerLine(), QImage::Format_RGB32);
     // A circle one pixel wide or high gets the ring's centre line on that axis.
     DrawRing(ring, ringSize.width() - 1, ringSize.height() - 1, look.strength, FRingColor, look.glint);
-    MakeOpaque(*look.image);
+    // Only the glint's white clears the fourth byte; the background under the other looks is
+    // opaque already.
+    if (look.glint) MakeOpaque(*look.image);
   }
 }
 

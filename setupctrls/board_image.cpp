@@ -279,9 +279,11 @@ void TBoardImage::SetZoom(double value) {
   FZoom = value;
 
   const QSize newSize = ZoomedRect(QRect(QPoint(0, 0), FUnzoomedSize), FZoom).size();
-  // About the centre: the centring at the next paint puts it in the same place when it is on.
+  // About the centre. A board that centres itself goes straight to the place its next paint
+  // would move it to, so that the zoom costs one repaint, not two.
   const QPoint centreShift((width() - newSize.width()) / 2, (height() - newSize.height()) / 2);
-  setGeometry(QRect(pos() + centreShift, newSize));
+  const bool centres = FCenterOnForm && !IsDesigning(this) && parentWidget() != nullptr;
+  setGeometry(QRect(centres ? CentredPosition(newSize) : pos() + centreShift, newSize));
   for (auto it = FUnzoomedChildren.constBegin(); it != FUnzoomedChildren.constEnd(); ++it) {
     auto* child = const_cast<QWidget*>(it.key());
     if (child->parentWidget() != this) continue;
@@ -289,6 +291,11 @@ void TBoardImage::SetZoom(double value) {
     if (auto* highlight = qobject_cast<TBoardHighlight*>(child)) highlight->LooksOutdated();
   }
   update();
+}
+
+QPoint TBoardImage::CentredPosition(const QSize& size) const {
+  const QSize outer = OuterSizeOfParent(parentWidget());
+  return QPoint((outer.width() - size.width()) / 2, (outer.height() - size.height()) / 2);
 }
 
 void TBoardImage::paintEvent(QPaintEvent* /*event*/) {
@@ -310,8 +317,7 @@ void TBoardImage::paintEvent(QPaintEvent* /*event*/) {
     }
   }
   if (FCenterOnForm && !designing && parentWidget() != nullptr) {
-    const QSize outer = OuterSizeOfParent(parentWidget());
-    const QPoint centre((outer.width() - width()) / 2, (outer.height() - height()) / 2);
+    const QPoint centre = CentredPosition(size());
     if (centre != pos()) {
       // Draw nothing at the old place: one more full paint at the new place follows,
       // which then finds the position unchanged.

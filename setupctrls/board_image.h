@@ -179,6 +179,8 @@ class TBoardImage : public QWidget {
   // The device size of the picture drawn into a destination of the given logical size.
   static QSize DevicePictureSize(const QSize& logical, double ratio);
   static QRect ZoomedRect(const QRect& unzoomed, double zoom);
+  // Where centring puts a board of the given size: the middle of the parent's outer size.
+  QPoint CentredPosition(const QSize& size) const;
 
   TPicture FPicture;
   bool FStretch = false;
