@@ -253,7 +253,9 @@ struct ScaledPage {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     for (TBoardHighlight* circle : circles) {
-      if (circle->isVisible()) ASSERT_TRUE(QTest::qWaitFor([&] { return circle->FirstPaintDone(); }, 5000));
+      if (circle->isVisible()) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return circle->FirstPaintDone(); }, 5000));
+      }
     }
   }
 
@@ -302,7 +304,9 @@ TEST(ScaledScreen, LooksAreTheRingOverTheDeviceSizeEllipse) {
     const QSize ring(Device(circle->width(), kRatio), Device(circle->height(), kRatio));
     const QImage& look = circle->GlintImage();
     const int margin = kRatio == std::floor(kRatio) ? 0 : 1;
-    if (margin == 0) ASSERT_EQ(look.size(), ring);
+    if (margin == 0) {
+      ASSERT_EQ(look.size(), ring);
+    }
     QImage expected(look.size(), QImage::Format_RGB32);
     expected.setDevicePixelRatio(kRatio);
     page.board->RenderDeviceBackground(expected, circle->LookGridPosition());
