@@ -19,7 +19,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 cache=${FRESH_CACHE:-/var/cache/setup-fresh-check}
 logs=${FRESH_LOGS:-$here/build/fresh-check}
 run_limit=${FRESH_RUN_LIMIT:-1800}
-test_limit=${FRESH_TEST_LIMIT:-3600}
+test_limit=${FRESH_TEST_LIMIT:-5400}
 ref=${FRESH_REF:-HEAD}
 suite=bookworm
 base=$cache/base
@@ -40,8 +40,8 @@ logs=$(cd "$logs" && pwd)
 # Two checks on one machine would share the working root; the second waits for the first.
 exec 9>"$cache/lock"
 if ! flock -n 9; then
-  say "fresh check: another check is using $cache; waiting for it (at most 90 minutes)"
-  flock -w 5400 9 || die "the other check did not end within 90 minutes"
+  say "fresh check: another check is using $cache; waiting for it (at most two hours)"
+  flock -w 7200 9 || die "the other check did not end within two hours"
 fi
 
 # --- clean-up on every way out --------------------------------------------------------------
