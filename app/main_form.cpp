@@ -3,12 +3,18 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QPalette>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTimer>
+#include <QWindow>
 
 #include "app/view_zoom.h"
 #include "platform/application.h"
 #include "platform/colour.h"
 #include "platform/declare.h"
 #include "platform/events.h"
+#include "platform/font_substitute.h"
 #include "setupctrls/board_image.h"
 #include "setupctrls/setup_supporter.h"
 
@@ -19,6 +25,38 @@ namespace {
 constexpr QRect kRestoredBounds(272, 212, 873, 598);
 constexpr QRect kBoardImageBounds(142, 74, 600, 384);
 constexpr auto kBoardPhotograph = ":/assets/board.jpg";
+constexpr int kRestoreLooks = 10;
+constexpr int kRestoreLookInterval = 50;  // ms
+constexpr int kPageFontPixels = 11;       // "MS Sans Serif", 8 point at 96 pixels per inch
+constexpr int kPageTextHeight = 13;       // the line the page's boxes were laid out for
+constexpr QSize kModeListSize(177, 21);
+// An edit field keeps this much room on each side of its text.
+constexpr int kEditTextMargin = 2;
+
+// The room for an entry's text in the closed mode list at its declared size.
+int ModeListTextWidth() {
+  QComboBox probe;
+  probe.setEditable(true);
+  probe.resize(kModeListSize);
+  QStyleOptionComboBox option;
+  option.initFrom(&probe);
+  option.editable = true;
+  option.rect = QRect(QPoint(0, 0), kModeListSize);
+  const QRect field =
+      probe.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &probe);
+  return field.width() - 2 * kEditTextMargin;
+}
+
+// The installed face that keeps the page's layout: the declared line, and every mode
+// whole in the closed list.
+QFont PageFont() {
+  TFontFit fit;
+  fit.PixelSize = kPageFontPixels;
+  fit.LineHeight = kPageTextHeight;
+  for (const char* name : kModeNames) fit.Texts.append(QLatin1String(name));
+  fit.Width = ModeListTextWidth();
+  return SubstituteFont(QStringLiteral("MS Sans Serif"), fit);
+}
 
 }  // namespace
 
@@ -53,9 +91,7 @@ void TMainForm::DeclareWindow() {
   client->setAutoFillBackground(true);
   setCentralWidget(client);
 
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setPixelSize(11);
-  setFont(font);
+  setFont(PageFont());
   setGeometry(kRestoredBounds);
   setWindowState(Qt::WindowMaximized);
 }
@@ -117,6 +153,49 @@ void TMainForm::Closehelpdialog1Click(QObject* /*Sender*/) {
 
 void TMainForm::DisplayClick(QObject* /*Sender*/) {
   if (QWidget* form = SetSup->PCIForm()) form->setVisible(true);
+}
+
+QRect TMainForm::RestoredFrame(const QRect& Declared, const QRect& WorkArea) {
+  // The declared size where the work area has room for it, else the whole work area; then
+  // the declared place, moved only as far as it takes to bring the frame inside.
+  const QSize size = Declared.size().boundedTo(WorkArea.size());
+  QRect frame(Declared.topLeft(), size);
+  if (frame.right() > WorkArea.right()) frame.moveRight(WorkArea.right());
+  if (frame.bottom() > WorkArea.bottom()) frame.moveBottom(WorkArea.bottom());
+  if (frame.left() < WorkArea.left()) frame.moveLeft(WorkArea.left());
+  if (frame.top() < WorkArea.top()) frame.moveTop(WorkArea.top());
+  return frame;
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange) return;
+  const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+  const Qt::WindowStates sized = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
+  if ((change->oldState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && !(windowState() & sized)) {
+    // The window manager restores a window that opened maximised to the maximised size,
+    // with the title bar above the screen's edge; the declared restored bounds serve better.
+    FRestoreLooksLeft = kRestoreLooks;
+    QTimer::singleShot(0, this, [this] { KeepRestoredFrameInWorkArea(); });
+  }
+}
+
+void TMainForm::KeepRestoredFrameInWorkArea() {
+  if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
+  const QScreen* where = screen();
+  const QWindow* window = windowHandle();
+  if (where == nullptr || window == nullptr) return;
+  const QRect workArea = where->availableGeometry();
+  const QMargins frame = window->frameMargins();
+  const QRect outer = window->frameGeometry();
+  if (!workArea.contains(outer) || outer.size() == workArea.size()) {
+    const QRect wanted = RestoredFrame(kRestoredBounds, workArea);
+    setGeometry(wanted.marginsRemoved(frame));
+  }
+  // The window manager may still be carrying out its own restore; look again shortly.
+  if (--FRestoreLooksLeft > 0) {
+    QTimer::singleShot(kRestoreLookInterval, this, [this] { KeepRestoredFrameInWorkArea(); });
+  }
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

@@ -100,9 +100,14 @@ class TMainForm : public QMainWindow {
   // The client area, on which the page's controls are placed.
   QWidget* Client() const { return centralWidget(); }
 
+  // Where the restored window's frame goes: the declared bounds, kept inside the work area.
+  static QRect RestoredFrame(const QRect& Declared, const QRect& WorkArea);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Restoring from maximised keeps the whole frame, title bar included, on the screen.
+  void changeEvent(QEvent* event) override;
 
  private:
   void DeclareWindow();
@@ -120,6 +125,10 @@ class TMainForm : public QMainWindow {
   QMenu* FSettingsMenu = nullptr;
   QAction* FPlanSeparator = nullptr;
   bool FSaveFailureShown = false;
+
+  void KeepRestoredFrameInWorkArea();
+
+  int FRestoreLooksLeft = 0;
 };
 
 // The application's main form, set at program start.

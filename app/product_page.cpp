@@ -5,7 +5,9 @@
 
 #include "app/main_form.h"
 #include "platform/change_event.h"
+#include "platform/combo_entries.h"
 #include "platform/declare.h"
+#include "platform/tab_order.h"
 #include "setupctrls/accessibility.h"
 #include "setupctrls/board_highlight.h"
 #include "setupctrls/board_image.h"
@@ -13,6 +15,8 @@
 #include "setupctrls/setup_supporter.h"
 
 namespace {
+
+constexpr int kModeListItemHeight = 13;
 
 QLabel* DeclareLabel(QWidget* parent, const char* name, QRect bounds, const char* caption) {
   auto* label = Declare<QLabel>(parent, name, bounds);
@@ -58,6 +62,7 @@ void TMainForm::DeclarePage() {
                          QStringLiteral("LED A-D: Indicate TX/RX activity for channels A-D on the board")});
   usbPNL = DeclarePanel(Client(), "usbPNL", {24, 496, 194, 9}, 3,
                         {QStringLiteral("The USB connector on this board is a USB type B socket.")});
+  ApplyTabOrder(Client());
 
   SetSup = new TSetupSupporter(this);
   SetSup->setObjectName(QStringLiteral("SetSup"));
@@ -106,6 +111,17 @@ void TMainForm::DeclareModePanel() {
   modeCOMBO->setInsertPolicy(QComboBox::NoInsert);
   for (int i = 0; i < kModeCount; ++i) modeCOMBO->addItem(TChannelMode::FromEntry(i)->Name());
   modeCOMBO->setCurrentIndex(-1);
+  modeCOMBO->setProperty("TabOrder", 0);
+  SetItemHeight(modeCOMBO, kModeListItemHeight);
+  KeepEditFieldOnEntries(modeCOMBO);
+
+  // After the list, the jumpers from the top of the drawing down, each reached with Tab.
+  int order = 1;
+  for (QWidget* jumper :
+       std::initializer_list<QWidget*>{modeJMP, ModeTx, ModeRx, Term, TxRxPlus, TxRxMinus}) {
+    jumper->setProperty("TabOrder", order++);
+  }
+  ApplyTabOrder(ModePNL);
 
   // The list's change event fires on user action only, never when code sets the index.
   SetOnChange(modeCOMBO, [this](QObject* sender) { modeCOMBOChange(sender); });

@@ -24,3 +24,8 @@ constexpr std::uint8_t BlueOf(TColor c) { return (c >> 16) & 0xFF; }
 TColor ColorToRGB(TColor c);
 QColor ToQColor(TColor c);
 TColor FromQColor(const QColor& c);
+
+// The contrast ratio of two colours as the accessibility guidelines define it: from 1 (the
+// same luminance) to 21 (black and white). Text needs at least 3 to be legible when large
+// or bold.
+double ContrastRatio(const QColor& a, const QColor& b);

@@ -20,6 +20,15 @@ QString LabelOf(const QWidget* control) {
   return control->objectName();
 }
 
+QString StateOf(TJumperState state) {
+  switch (state) {
+    case jsOpen: return QStringLiteral("no cap");
+    case jsLeft: return QStringLiteral("cap on the left and middle pins");
+    case jsRight: return QStringLiteral("cap on the middle and right pins");
+  }
+  return {};
+}
+
 QString KindOf(THighlightType type) {
   switch (type) {
     case htOptions: return QStringLiteral("Information circle");
@@ -45,9 +54,10 @@ class TwoJumperAccessible : public QAccessibleWidget {
   explicit TwoJumperAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::CheckBox) {}
   QString text(QAccessible::Text t) const override {
     const auto* jumper = static_cast<const TTwoJumper*>(widget());
-    if (t == QAccessible::Name) return LabelOf(jumper);
-    if (t == QAccessible::Description)
-      return jumper->Closed() ? QStringLiteral("closed") : QStringLiteral("open");
+    const QString state = jumper->Closed() ? QStringLiteral("closed") : QStringLiteral("open");
+    // The name carries the state, so a screen reader says both as the focus arrives.
+    if (t == QAccessible::Name) return LabelOf(jumper) + QStringLiteral(", ") + state;
+    if (t == QAccessible::Description) return state;
     return QAccessibleWidget::text(t);
   }
   QAccessible::State state() const override {
@@ -63,14 +73,9 @@ class ThreeJumperAccessible : public QAccessibleWidget {
   explicit ThreeJumperAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Button) {}
   QString text(QAccessible::Text t) const override {
     const auto* jumper = static_cast<const TThreeJumper*>(widget());
-    if (t == QAccessible::Name) return LabelOf(jumper);
-    if (t == QAccessible::Description) {
-      switch (jumper->JumperState()) {
-        case jsOpen: return QStringLiteral("no cap");
-        case jsLeft: return QStringLiteral("cap on the left and middle pins");
-        case jsRight: return QStringLiteral("cap on the middle and right pins");
-      }
-    }
+    if (t == QAccessible::Name)
+      return LabelOf(jumper) + QStringLiteral(", ") + StateOf(jumper->JumperState());
+    if (t == QAccessible::Description) return StateOf(jumper->JumperState());
     return QAccessibleWidget::text(t);
   }
 };

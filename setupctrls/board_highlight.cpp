@@ -10,6 +10,7 @@
 #include "platform/application.h"
 #include "platform/class_name.h"
 #include "platform/design_mode.h"
+#include "platform/tab_order.h"
 #include "setupctrls/board_image.h"
 #include "setupctrls/ring.h"
 
@@ -532,9 +533,11 @@ void TBoardHighlight::CreatePopupWindow() {
   popup->CreateControls(memoHeight, panel != nullptr ? panel->Lines() : QStringList());
   popup->Place(boardPos - offset);
   popup->ShowAndActivate();
-  if (panel != nullptr) {
-    panel->setFocus(Qt::OtherFocusReason);
-  } else {
-    popup->DoneButton()->setFocus(Qt::OtherFocusReason);
-  }
+  // The panel hands the focus to its first control that takes it; a panel with none (text
+  // only) leaves it to the popup's own first control, so the focus never rests on a
+  // control the user cannot see.
+  QWidget* focus = panel != nullptr ? FirstTabStop(panel) : nullptr;
+  if (focus == nullptr && panel != nullptr) focus = FirstTabStop(popup);
+  if (focus == nullptr) focus = popup->DoneButton();
+  focus->setFocus(Qt::OtherFocusReason);
 }

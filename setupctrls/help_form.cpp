@@ -2,14 +2,23 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 #include "platform/anchors.h"
 #include "platform/application.h"
 #include "platform/auto_size.h"
 #include "platform/click_event.h"
+#include "platform/colour.h"
+#include "platform/menu_mnemonic.h"
 #include "platform/rounding.h"
+#include "platform/window_frame.h"
 #include "setupctrls/board_image.h"
 
 namespace {
@@ -42,10 +51,40 @@ QByteArray RtfBytes(const QString& text) {
   return bytes;
 }
 
+// Coloured words stand out on the light grey as bold text on a marker of their own colour;
+// plain colour on grey (yellow above all) could not be read.
+void MarkColouredWords(QTextDocument* document) {
+  QTextCursor cursor(document);
+  for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      QTextCharFormat format = fragment.charFormat();
+      if (!format.hasProperty(QTextFormat::ForegroundBrush)) continue;
+      const QColor colour = format.foreground().color();
+      // Greys (the title's dark grey) read well as they are.
+      if (colour.red() == colour.green() && colour.green() == colour.blue()) continue;
+      const QColor dark(Qt::black);
+      const QColor light(Qt::white);
+      format.setBackground(colour);
+      format.setForeground(ContrastRatio(dark, colour) >= ContrastRatio(light, colour) ? dark : light);
+      cursor.setPosition(fragment.position());
+      cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+      cursor.setCharFormat(format);
+    }
+  }
+}
+
+// Looks for a window frame that the window manager adds after the window is shown.
+constexpr int kFrameLooks = 40;
+constexpr int kFrameLookInterval = 50;  // ms
+constexpr int kSteadyLooks = 3;
+
 }  // namespace
 
 THelpForm::THelpForm(QWidget* owner, const QString& helpText, const QSize& screenSize)
-    : QDialog(owner, Qt::Dialog | Qt::WindowStaysOnTopHint) {
+    : QDialog(owner, TitleAndCloseBoxFlags(Qt::Dialog)) {
+  // Minimised by a window manager all the same, it only hides, as its close box does.
+  CloseInsteadOfMinimise(this, [this] { hide(); });
   setObjectName(QStringLiteral("HelpForm"));
   setWindowTitle(QStringLiteral("Instructions for Settings utility"));
   setModal(false);
@@ -68,6 +107,7 @@ THelpForm::THelpForm(QWidget* owner, const QString& helpText, const QSize& scree
   HelpRich->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   HelpRich->SetColor(kRichColor);
   HelpRich->LoadFromRtf(RtfBytes(helpText));
+  MarkColouredWords(HelpRich->document());
 
   StartButton = new QPushButton(this);
   StartButton->setObjectName(QStringLiteral("StartButton"));
@@ -178,6 +218,65 @@ void THelpForm::StartButtonClick(QObject* /*Sender*/) {
       return;
     }
   }
+}
+
+void THelpForm::ShowFromStart() {
+  HelpRich->moveCursor(QTextCursor::Start);
+  HelpRich->verticalScrollBar()->setValue(0);
+}
+
+QRect THelpForm::CentredOver(const QRect& mainFrame, const QSize& outer) {
+  return QRect(mainFrame.left() + (mainFrame.width() - outer.width()) / 2,
+               mainFrame.top() + (mainFrame.height() - outer.height()) / 2, outer.width(), outer.height());
+}
+
+void THelpForm::CentreOverMainForm() {
+  QWidget* mainForm = Application().MainForm();
+  if (mainForm == nullptr || mainForm == this) return;
+  QMargins frame;
+  if (const QWindow* window = windowHandle()) frame = window->frameMargins();
+  // Before the window manager has framed this window, the main window's frame is the best
+  // guess of its own.
+  const QWindow* mainWindow = mainForm->windowHandle();
+  if (frame.isNull() && mainWindow != nullptr) frame = mainWindow->frameMargins();
+  // The window system's own frame of the main window: the widget's may still be the one
+  // from before the window was maximised.
+  const QRect mainFrame = mainWindow != nullptr ? mainWindow->frameGeometry() : mainForm->frameGeometry();
+  const QRect outer = CentredOver(mainFrame, size().grownBy(frame));
+  const QPoint client = outer.topLeft() + QPoint(frame.left(), frame.top());
+  if (geometry().topLeft() != client) setGeometry(QRect(client, size()));
+}
+
+void THelpForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  ShowFromStart();
+  CentreOverMainForm();
+  // The window manager frames the window a little after it is shown, with no event that
+  // says so here; centre again by the real frame once it is known.
+  FFrameLooksLeft = kFrameLooks;
+  FSteadyLooks = 0;
+  LookForFrame();
+}
+
+void THelpForm::LookForFrame() {
+  if (!isVisible() || FFrameLooksLeft <= 0) return;
+  --FFrameLooksLeft;
+  QTimer::singleShot(kFrameLookInterval, this, [this] {
+    if (!isVisible()) return;
+    const QWindow* window = windowHandle();
+    const bool framed = window != nullptr && window->isExposed() && !window->frameMargins().isNull();
+    const QPoint before = geometry().topLeft();
+    CentreOverMainForm();
+    // Done once the framed window has stayed where it belongs for a few looks.
+    FSteadyLooks = framed && geometry().topLeft() == before ? FSteadyLooks + 1 : 0;
+    if (FSteadyLooks >= kSteadyLooks) return;
+    LookForFrame();
+  });
+}
+
+void THelpForm::keyPressEvent(QKeyEvent* event) {
+  if (OpenMainMenuByMnemonic(event)) return;
+  QDialog::keyPressEvent(event);
 }
 
 void THelpForm::reject() {

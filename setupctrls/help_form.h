@@ -36,6 +36,9 @@ class THelpForm : public QDialog {
   // How much the window grows on a screen of this size: never below 1.
   static double ScaleFactor(const QSize& screenSize);
 
+  // The outer rectangle of a window of outer size Outer centred over MainFrame.
+  static QRect CentredOver(const QRect& MainFrame, const QSize& Outer);
+
   // Hides the window and starts the tour at the first board image on the main form.
   void StartButtonClick(QObject* Sender);
 
@@ -52,4 +55,17 @@ class THelpForm : public QDialog {
  protected:
   // The close box only hides the window.
   void closeEvent(QCloseEvent* event) override;
+  // Every opening shows the text from its start, centred over the main window.
+  void showEvent(QShowEvent* event) override;
+  // Alt and a menu's letter open the main window's menus from here too.
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void ShowFromStart();
+  // Puts the window, frame included, in the middle of the main window.
+  void CentreOverMainForm();
+  void LookForFrame();
+
+  int FFrameLooksLeft = 0;
+  int FSteadyLooks = 0;
 };

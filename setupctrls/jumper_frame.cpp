@@ -1,7 +1,11 @@
 #include "setupctrls/jumper_frame.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -11,6 +15,9 @@
 
 TJumperFrame::TJumperFrame(QWidget* parent, int width, int height) : QWidget(parent) {
   resize(width, height);
+  // Reached with Tab and toggled with Space; a click with the mouse leaves the focus where
+  // it was, so the drawing keeps its looks.
+  setFocusPolicy(Qt::TabFocus);
 }
 
 void TJumperFrame::SetOrientation(TOrientationType value) {
@@ -146,7 +153,48 @@ void TJumperFrame::paintEvent(QPaintEvent* /*event*/) {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QPointF(0, 0), FOutBitmap, source);
   }
+  // Over the drawing, never into the image that the tests and the popup read.
+  if (hasFocus()) {
+    QPainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.backgroundColor = ToQColor(BackgroundColor());
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+  }
   FHasPainted = true;
+}
+
+void TJumperFrame::keyPressEvent(QKeyEvent* event) {
+  // Space is the keyboard's click, as on a check box.
+  if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    if (!event->isAutoRepeat()) Click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void TJumperFrame::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  update();
+}
+
+void TJumperFrame::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  update();
+}
+
+void TJumperFrame::NotifyStateChanged() {
+  update();
+  // Screen readers hear the new state, which the control's name tells.
+  if (QAccessible::isActive()) {
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent stateEvent(this, changed);
+    QAccessible::updateAccessibility(&stateEvent);
+    QAccessibleEvent nameEvent(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&nameEvent);
+  }
 }
 
 void TJumperFrame::mousePressEvent(QMouseEvent* event) {

@@ -83,6 +83,11 @@ class TJumperFrame : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  // Repaints after a change of state and tells assistive technology.
+  void NotifyStateChanged();
 
   // Fires OnClick; page code runs guarded.
   void FireClick() { Fire(FOnClick, this); }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -12,6 +13,10 @@
 #include <QWindow>
 
 #include "platform/anchors.h"
+#include "platform/font_substitute.h"
+#include "platform/memo.h"
+#include "platform/menu_mnemonic.h"
+#include "platform/window_frame.h"
 #include "setupctrls/board_highlight.h"
 
 namespace {
@@ -39,8 +44,12 @@ QMargins EstimatedFrame(const QWidget* widget) {
 }  // namespace
 
 TPopupForm::TPopupForm(TBoardHighlight* highlight)
-    : QWidget(highlight, Qt::Tool | Qt::WindowStaysOnTopHint), FHighlight(highlight) {
+    : QWidget(highlight, TitleAndCloseBoxFlags(Qt::Tool)), FHighlight(highlight) {
   setAttribute(Qt::WA_DeleteOnClose, false);
+  // A popup that a window manager minimises all the same closes as with Done.
+  CloseInsteadOfMinimise(this, [this] { Done(); });
+  // A new form's font, so that its text box shows as many lines as it was sized for.
+  setFont(DefaultFormFont());
   // The native window now, so that a window system that knows its frame before showing
   // tells it before the sizing.
   winId();
@@ -94,7 +103,7 @@ void TPopupForm::CreateControls(int MemoHeight, const QStringList& Lines) {
   FDoneButton = makeButton("DoneButton", "Done", cw - kButtonWidth - kMargin, akRight | akBottom,
                            &TBoardHighlight::DoneClick);
 
-  FStatusMemo = new QPlainTextEdit(this);
+  FStatusMemo = new TMemo(this);
   FStatusMemo->setObjectName(QStringLiteral("StatusMemo"));
   FStatusMemo->setGeometry(kMargin, buttonTop - kMargin - MemoHeight, cw - 2 * kMargin, MemoHeight);
   SetAnchors(FStatusMemo, akLeft | akTop | akRight | akBottom);
@@ -190,6 +199,23 @@ void TPopupForm::CorrectForRealFrame() {
       if (!FCorrectionQueued) CorrectForRealFrame();
     });
   }
+}
+
+void TPopupForm::Done() {
+  if (FDoneButton != nullptr) {
+    FDoneButton->click();
+  } else {
+    close();
+  }
+}
+
+void TPopupForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    Done();
+    return;
+  }
+  if (OpenMainMenuByMnemonic(event)) return;
+  QWidget::keyPressEvent(event);
 }
 
 void TPopupForm::CMMouseLeave() {

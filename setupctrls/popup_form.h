@@ -76,6 +76,8 @@ class TPopupForm : public QWidget {
 
   // The mouse left the popup or one of its controls.
   void CMMouseLeave();
+  // What the Done button does; Esc and a window manager's minimise do the same.
+  void Done();
 
   QPushButton* PreviousButton() const { return FPreviousButton; }
   QPushButton* NextButton() const { return FNextButton; }
@@ -88,6 +90,7 @@ class TPopupForm : public QWidget {
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void WatchLeaves(QWidget* widget);

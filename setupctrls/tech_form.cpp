@@ -1,10 +1,15 @@
 #include "setupctrls/tech_form.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 
 #include "platform/anchors.h"
 #include "platform/auto_size.h"
 #include "platform/click_event.h"
+#include "platform/font_substitute.h"
+#include "platform/memo.h"
+#include "platform/menu_mnemonic.h"
+#include "platform/window_frame.h"
 
 namespace {
 // Where the system first opens a window that chooses no place of its own: cascaded from the
@@ -13,13 +18,19 @@ constexpr QPoint kCascadeOffset(32, 32);
 }  // namespace
 
 TTechForm::TTechForm(QWidget* owner, const QString& supportText, TNotifyEvent CloseClick)
-    : QDialog(owner, Qt::Dialog | Qt::WindowStaysOnTopHint) {
+    : QDialog(owner, TitleAndCloseBoxFlags(Qt::Dialog)) {
+  // Minimised by a window manager all the same, it closes as with Close.
+  CloseInsteadOfMinimise(this, [this] {
+    if (CloseButton != nullptr) CloseButton->click();
+  });
   setObjectName(QStringLiteral("TechForm"));
   setWindowTitle(QStringLiteral("Technical Support"));
   setModal(false);
+  // A new form's font: the text box was sized for its lines.
+  setFont(DefaultFormFont());
   if (owner != nullptr) move(owner->frameGeometry().topLeft() + kCascadeOffset);
 
-  TechMemo = new QPlainTextEdit(this);
+  TechMemo = new TMemo(this);
   TechMemo->setObjectName(QStringLiteral("TechMemo"));
   TechMemo->setGeometry(kMemoLeft, kMemoTop, kMemoWidth, kMemoHeight);
   TechMemo->setReadOnly(true);
@@ -58,6 +69,11 @@ QString TTechForm::SupportText(const QString& companyName, const QString& callHo
   text += companyName;
   text += QStringLiteral(" product manual and Software Master CD at hand.");
   return text;
+}
+
+void TTechForm::keyPressEvent(QKeyEvent* event) {
+  if (OpenMainMenuByMnemonic(event)) return;
+  QDialog::keyPressEvent(event);
 }
 
 void TTechForm::reject() {

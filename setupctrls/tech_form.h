@@ -41,4 +41,6 @@ class TTechForm : public QDialog {
  protected:
   // The close box only hides the window.
   void closeEvent(QCloseEvent* event) override;
+  // Alt and a menu's letter open the main window's menus from here too.
+  void keyPressEvent(QKeyEvent* event) override;
 };

@@ -21,14 +21,14 @@ void TThreeJumper::SetJumperState(TJumperState value) {
   if (value == FJumperState) return;
   if (value == jsOpen && !FAllowOpen) return;
   FJumperState = value;
-  update();
+  NotifyStateChanged();
 }
 
 void TThreeJumper::SetAllowOpen(bool value) {
   if (value == FAllowOpen) return;
   FAllowOpen = value;
   if (!FAllowOpen && FJumperState == jsOpen) SetJumperState(jsLeft);
-  update();
+  NotifyStateChanged();
 }
 
 void TThreeJumper::Click() {

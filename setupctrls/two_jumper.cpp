@@ -21,12 +21,12 @@ TTwoJumper::TTwoJumper(QWidget* parent) : TJumperFrame(parent, kDefaultWidth, kD
 void TTwoJumper::SetClosed(bool value) {
   if (value == FClosed) return;
   FClosed = value;
-  update();
+  NotifyStateChanged();
 }
 
 void TTwoJumper::Click() {
   FClosed = !FClosed;
-  update();
+  NotifyStateChanged();
   QPointer<TTwoJumper> self(this);
   if (IsExactClass(parentWidget(), "TRadioPanel")) {
     auto* panel = qobject_cast<TRadioPanel*>(parentWidget());

@@ -26,17 +26,19 @@ TEST(Accessibility, CirclesTellTheirTitleAndKind) {
 
 TEST(Accessibility, JumpersTellTheirLabelAndFollowTheirState) {
   TMainForm form;
-  EXPECT_EQ(Read(form.ModeTx, QAccessible::Name), QStringLiteral("RS485 Mode TX"));
+  EXPECT_EQ(Read(form.ModeTx, QAccessible::Name), QStringLiteral("RS485 Mode TX, open"));
   EXPECT_EQ(Read(form.ModeTx, QAccessible::Description), QStringLiteral("open"));
-  EXPECT_EQ(Read(form.modeJMP, QAccessible::Name), QStringLiteral("RS232"));
+  EXPECT_EQ(Read(form.modeJMP, QAccessible::Name), QStringLiteral("RS232, cap on the left and middle pins"));
   EXPECT_EQ(Read(form.modeJMP, QAccessible::Description), QStringLiteral("cap on the left and middle pins"));
 
   form.ModeTx->Click();
+  EXPECT_EQ(Read(form.ModeTx, QAccessible::Name), QStringLiteral("RS485 Mode TX, closed"));
   EXPECT_EQ(Read(form.ModeTx, QAccessible::Description), QStringLiteral("closed"));
   EXPECT_TRUE(QAccessible::queryAccessibleInterface(form.ModeTx)->state().checked);
   EXPECT_EQ(Read(form.modeJMP, QAccessible::Description), QStringLiteral("cap on the middle and right pins"));
   form.modeJMP->Click();
   EXPECT_EQ(Read(form.modeJMP, QAccessible::Description), QStringLiteral("no cap"));
+  EXPECT_EQ(Read(form.modeJMP, QAccessible::Name), QStringLiteral("RS232, no cap"));
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+#include "platform/tab_order.h"
+
+#include <QVariant>
+#include <QWidget>
+#include <algorithm>
+
+namespace {
+
+bool TakesTabFocus(const QWidget* widget, const QWidget* container) {
+  return widget->isVisibleTo(container->window()) && widget->isEnabled() &&
+         (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->focusProxy() == nullptr;
+}
+
+}  // namespace
+
+void ApplyTabOrder(QWidget* Parent) {
+  if (Parent == nullptr) return;
+  QList<QWidget*> ordered;
+  QList<QWidget*> others;
+  for (QObject* child : Parent->children()) {
+    auto* widget = qobject_cast<QWidget*>(child);
+    if (widget == nullptr || widget->isWindow()) continue;
+    (widget->property("TabOrder").isValid() ? ordered : others).append(widget);
+  }
+  std::stable_sort(ordered.begin(), ordered.end(), [](const QWidget* a, const QWidget* b) {
+    return a->property("TabOrder").toInt() < b->property("TabOrder").toInt();
+  });
+  const QList<QWidget*> chain = ordered + others;
+  for (qsizetype i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+QWidget* FirstTabStop(QWidget* Container) {
+  if (Container == nullptr) return nullptr;
+  // The focus chain runs through the whole window; the first of Container's own
+  // descendants along it is the first one Tab reaches.
+  QWidget* widget = Container->nextInFocusChain();
+  while (widget != nullptr && widget != Container) {
+    if (Container->isAncestorOf(widget) && TakesTabFocus(widget, Container)) return widget;
+    widget = widget->nextInFocusChain();
+  }
+  return nullptr;
+}

@@ -1,0 +1,53 @@
+#include "platform/window_frame.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include "platform/application.h"
+#include "platform/events.h"
+
+namespace {
+
+class TMinimiseGuard : public QObject {
+ public:
+  TMinimiseGuard(QWidget* window, std::function<void()> close)
+      : QObject(window), FWindow(window), FClose(std::move(close)) {
+    window->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == FWindow && event->type() == QEvent::WindowStateChange && FWindow->isMinimized()) {
+      // Undone from the queue: the window manager is still carrying out the minimise.
+      QTimer::singleShot(0, this, [this] { Undo(); });
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  void Undo() {
+    if (FWindow == nullptr) return;
+    FWindow->setWindowState(FWindow->windowState() & ~Qt::WindowMinimized);
+    if (FClose) Guarded(FWindow, [&] { FClose(); });
+    QWidget* mainForm = Application().MainForm();
+    if (mainForm != nullptr && mainForm != FWindow && mainForm->isMinimized()) {
+      mainForm->setWindowState(mainForm->windowState() & ~Qt::WindowMinimized);
+      mainForm->show();
+    }
+  }
+
+  QPointer<QWidget> FWindow;
+  std::function<void()> FClose;
+};
+
+}  // namespace
+
+Qt::WindowFlags TitleAndCloseBoxFlags(Qt::WindowType type) {
+  return type | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+         Qt::WindowStaysOnTopHint;
+}
+
+void CloseInsteadOfMinimise(QWidget* window, std::function<void()> Close) {
+  if (window != nullptr) new TMinimiseGuard(window, std::move(Close));
+}
