@@ -1,12 +1,61 @@
 #include "platform/rich_edit.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QPalette>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <algorithm>
 
 #include "platform/rtf_reader.h"
 
 TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent) {
   setReadOnly(true);
   setAcceptRichText(true);
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { KeepWholeLines(); });
+  connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+          [this] { KeepWholeLines(); });
+}
+
+int TRichEdit::SpareHeight(int AreaHeight, int Offset) const {
+  const QAbstractTextDocumentLayout* layout = document()->documentLayout();
+  int lastWhole = 0;
+  for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+    const QRectF box = layout->blockBoundingRect(block);
+    const QTextLayout* lines = block.layout();
+    if (lines == nullptr) continue;
+    for (int i = 0; i < lines->lineCount(); ++i) {
+      const QTextLine line = lines->lineAt(i);
+      const double top = box.top() + line.y() - Offset;
+      const double bottom = top + line.height();
+      if (bottom <= AreaHeight) {
+        lastWhole = static_cast<int>(bottom);
+      } else if (top < AreaHeight) {
+        // This line would be cut: end the view above it.
+        return std::max(0, AreaHeight - std::max(lastWhole, 0));
+      } else {
+        return 0;
+      }
+    }
+  }
+  return 0;
+}
+
+void TRichEdit::resizeEvent(QResizeEvent* event) {
+  QTextEdit::resizeEvent(event);
+  KeepWholeLines();
+}
+
+void TRichEdit::KeepWholeLines() {
+  // Changing the margins resizes the view, which comes back here.
+  if (FKeeping) return;
+  FKeeping = true;
+  const int area = contentsRect().height();
+  const int spare = SpareHeight(area, verticalScrollBar()->value());
+  // A view too small for one whole line shows what it can.
+  const int kept = spare < area ? spare : 0;
+  if (viewportMargins().bottom() != kept) setViewportMargins(0, 0, 0, kept);
+  FKeeping = false;
 }
 
 void TRichEdit::LoadFromRtf(const QByteArray& rtf) {

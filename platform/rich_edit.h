@@ -15,10 +15,21 @@ class TRichEdit : public QTextEdit {
   // Replaces the whole text with the document that the RTF describes.
   void LoadFromRtf(const QByteArray& rtf);
 
+  // The empty strip at the bottom that keeps the view from showing a line cut through,
+  // for a view AreaHeight pixels high scrolled to Offset.
+  int SpareHeight(int AreaHeight, int Offset) const;
+
   // The background colour.
   TColor Color() const { return FColor; }
   void SetColor(TColor value);
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  // Lines differ in height here, so the strip is worked out again at each scroll and size.
+  void KeepWholeLines();
+
+  bool FKeeping = false;
   TColor FColor = RGBColor(255, 255, 255);
 };

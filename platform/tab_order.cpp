@@ -26,7 +26,17 @@ void ApplyTabOrder(QWidget* Parent) {
     return a->property("TabOrder").toInt() < b->property("TabOrder").toInt();
   });
   const QList<QWidget*> chain = ordered + others;
-  for (qsizetype i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+  // Each control in turn goes right after the one before it, the first right after the
+  // parent, which takes part in the order for as long as this takes.
+  const Qt::FocusPolicy policy = Parent->focusPolicy();
+  if (policy == Qt::NoFocus) Parent->setFocusPolicy(Qt::TabFocus);
+  QWidget* previous = Parent;
+  for (QWidget* widget : chain) {
+    if (widget->focusPolicy() == Qt::NoFocus) continue;
+    QWidget::setTabOrder(previous, widget);
+    previous = widget;
+  }
+  Parent->setFocusPolicy(policy);
 }
 
 QWidget* FirstTabStop(QWidget* Container) {

@@ -495,6 +495,9 @@ void TBoardHighlight::CreatePopupWindow() {
     popup->resize(panel->width(), panel->height() + memoHeight + kPopupHeightBelowPanel);
     // The panel moves in for good; it is never handed back.
     panel->setParent(popup);
+    // Moving to another window rebuilds the keyboard's focus order in creation order; the
+    // controls' declared order holds in the popup as it did on the page.
+    ApplyTabOrder(panel);
     panel->move(0, 0);
     panel->setVisible(true);
     SetAnchors(panel, panel->FinalAnchors());

@@ -4,8 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
+#include <QPen>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -153,13 +152,14 @@ void TJumperFrame::paintEvent(QPaintEvent* /*event*/) {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QPointF(0, 0), FOutBitmap, source);
   }
-  // Over the drawing, never into the image that the tests and the popup read.
+  // Over the drawing, never into the image that the tests and the popup read: a dotted
+  // frame, as the keyboard focus shows on the platform's own small controls.
   if (hasFocus()) {
     QPainter painter(this);
-    QStyleOptionFocusRect option;
-    option.initFrom(this);
-    option.backgroundColor = ToQColor(BackgroundColor());
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    QPen pen(ToQColor(clBlack));
+    pen.setStyle(Qt::DotLine);
+    painter.setPen(pen);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
   }
   FHasPainted = true;
 }

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QMainWindow>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -319,6 +324,94 @@ TEST(HelpForm, NonAsciiNamesSurviveTheDocument) {
                     QSize(800, 600));
   EXPECT_TRUE(
       help->HelpRich->toPlainText().startsWith(QStringLiteral("M\u00fcller K\u00e4rtchen Settings Program")));
+}
+
+// The relative luminance and contrast ratio of the accessibility guidelines, written out
+// here so that the test does not lean on the code it checks.
+double Luminance(const QColor& c) {
+  const auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+  const double la = Luminance(a);
+  const double lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+struct ColouredWord {
+  const char* text;  // the first word of a coloured run
+  QColor marker;     // the colour it stands for: the colour table's entry
+};
+
+TEST(HelpForm, EveryWordReachesThreeToOneAndColouredWordsKeepTheirColour) {
+  MainForm main;
+  THelpForm* help = main.NewHelpForm();
+  const QColor page = help->HelpRich->palette().color(QPalette::Base);
+  ASSERT_EQ(page, QColor(0xDD, 0xDD, 0xDD));
+  QStringList marked;
+  for (QTextBlock block = help->HelpRich->document()->begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      const QTextCharFormat format = fragment.charFormat();
+      const QColor text = format.hasProperty(QTextFormat::ForegroundBrush)
+                              ? format.foreground().color()
+                              : help->HelpRich->palette().color(QPalette::Text);
+      const QColor behind =
+          format.hasProperty(QTextFormat::BackgroundBrush) ? format.background().color() : page;
+      EXPECT_GE(Contrast(text, behind), 3.0) << fragment.text().toStdString();
+      if (behind != page) marked << fragment.text().trimmed() + QLatin1Char('=') + behind.name();
+    }
+  }
+  // Each colour word sits on a marker of its colour-table colour.
+  const QStringList expected{"Yellow circles=#ffff40", "Blue circles=#4040ff",        "Red circles=#ff4040",
+                             "setup circles=#ffff40",  "calibration circles=#ff4040", "setup=#ffff40",
+                             "features=#4040ff",       "calibration=#ff4040"};
+  EXPECT_EQ(marked, expected);
+}
+
+TEST(HelpForm, OpensOnTheFirstLineEveryTime) {
+  MainForm main;
+  THelpForm* help = main.NewHelpForm(QSize(1280, 1024));
+  main.form->show();
+  for (int opening = 0; opening < 2; ++opening) {
+    help->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    EXPECT_EQ(help->HelpRich->verticalScrollBar()->value(), 0) << "opening " << opening;
+    EXPECT_EQ(help->HelpRich->textCursor().position(), 0) << "opening " << opening;
+    const QRect first = help->HelpRich->cursorRect(QTextCursor(help->HelpRich->document()));
+    EXPECT_GE(first.top(), 0);
+    // The user reads on to the end, and closes the window.
+    help->HelpRich->moveCursor(QTextCursor::End);
+    help->HelpRich->verticalScrollBar()->setValue(help->HelpRich->verticalScrollBar()->maximum());
+    ASSERT_GT(help->HelpRich->verticalScrollBar()->value(), 0);
+    help->hide();
+  }
+}
+
+TEST(HelpForm, TheTextAreaShowsNoLineCutThrough) {
+  MainForm main;
+  for (const QSize screen : {QSize(1024, 768), QSize(1280, 1024), QSize(1920, 1080)}) {
+    THelpForm* help = main.NewHelpForm(screen);
+    help->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    QScrollBar* bar = help->HelpRich->verticalScrollBar();
+    for (int offset : {0, bar->maximum() / 2, bar->maximum()}) {
+      bar->setValue(offset);
+      const int bottom = help->HelpRich->viewport()->height();
+      // Walk the lines of the document: none may straddle the view's bottom edge.
+      for (QTextBlock block = help->HelpRich->document()->begin(); block.isValid(); block = block.next()) {
+        const QRectF box = help->HelpRich->document()->documentLayout()->blockBoundingRect(block);
+        for (int i = 0; i < block.layout()->lineCount(); ++i) {
+          const QTextLine line = block.layout()->lineAt(i);
+          const double top = box.top() + line.y() - bar->value();
+          EXPECT_FALSE(top < bottom && top + line.height() > bottom + 0.5)
+              << screen.width() << " at " << offset << ": " << block.text().toStdString();
+        }
+      }
+    }
+    help->hide();
+  }
 }
 
 }  // namespace
