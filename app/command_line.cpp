@@ -44,6 +44,16 @@ QString ToolkitValue(const QStringList& arguments, const QString& name) {
   return {};
 }
 
+// The argument the user typed for an option name the parser reports, dashes included.
+QString AsTyped(const QStringList& arguments, const QString& name) {
+  for (const QString& argument : arguments) {
+    QString bare = argument;
+    while (bare.startsWith(QLatin1Char('-'))) bare.remove(0, 1);
+    if (bare.section(QLatin1Char('='), 0, 0) == name) return argument.section(QLatin1Char('='), 0, 0);
+  }
+  return name;
+}
+
 }  // namespace
 
 QList<QCommandLineOption> ProgramOptions() {
@@ -89,7 +99,8 @@ TCommandLineResult ParseCommandLine(const QStringList& arguments) {
   if (!parser.parse(arguments.isEmpty() ? QStringList{program} : arguments)) {
     const QStringList unknown = parser.unknownOptionNames();
     if (!unknown.isEmpty())
-      return fail(QStringLiteral("unknown option '") + unknown.first() + QLatin1Char('\''));
+      return fail(QStringLiteral("unknown option '") + AsTyped(arguments, unknown.first()) +
+                  QLatin1Char('\''));
     return fail(parser.errorText().remove(QLatin1Char('\n')));
   }
   if (!parser.positionalArguments().isEmpty()) {

@@ -1,6 +1,7 @@
 #include "setupctrls/jumper_frame.h"
 
 #include <QAccessible>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -154,7 +155,7 @@ void TJumperFrame::paintEvent(QPaintEvent* /*event*/) {
   }
   // Over the drawing, never into the image that the tests and the popup read: a dotted
   // frame, as the keyboard focus shows on the platform's own small controls.
-  if (hasFocus()) {
+  if (hasFocus() && FShowFocus) {
     QPainter painter(this);
     QPen pen(ToQColor(clBlack));
     pen.setStyle(Qt::DotLine);
@@ -175,6 +176,9 @@ void TJumperFrame::keyPressEvent(QKeyEvent* event) {
 }
 
 void TJumperFrame::focusInEvent(QFocusEvent* event) {
+  // The frame shows where the keyboard brought the focus, as on the platform's own
+  // controls; a window that merely becomes active leaves the drawing as it is.
+  FShowFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
   QWidget::focusInEvent(event);
   update();
 }

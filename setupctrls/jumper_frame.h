@@ -109,4 +109,5 @@ class TJumperFrame : public QWidget {
   TBorderStyle FBorderStyle = bsSingle;
   TNotifyEvent FOnClick;
   bool FLeftPressed = false;
+  bool FShowFocus = false;
 };

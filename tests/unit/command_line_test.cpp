@@ -48,9 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"ShortHelp", {kProgram, "-h"}, clExit, 0, "--version", ""},
         CommandLineCase{"Version", {kProgram, "--version"}, clExit, 0, "Settings " SETUP_VERSION "\n", ""},
         CommandLineCase{"ShortVersion", {kProgram, "-v"}, clExit, 0, SETUP_VERSION, ""},
-        CommandLineCase{"Unknown", {kProgram, "--frobnicate"}, clExit, 2, "", "unknown option 'frobnicate'"},
         CommandLineCase{
-            "UnknownAfterGood", {kProgram, "-platform", "xcb", "--nope"}, clExit, 2, "", "'nope'"},
+            "Unknown", {kProgram, "--frobnicate"}, clExit, 2, "", "unknown option '--frobnicate'"},
+        CommandLineCase{
+            "UnknownAfterGood", {kProgram, "-platform", "xcb", "--nope=1"}, clExit, 2, "", "'--nope'"},
         CommandLineCase{
             "Positional", {kProgram, "board.jpg"}, clExit, 2, "", "unexpected argument 'board.jpg'"},
         CommandLineCase{"MissingValue", {kProgram, "-platform"}, clExit, 2, "", "platform"},

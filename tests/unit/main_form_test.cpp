@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QTest>
 #include <memory>
 
@@ -28,7 +30,9 @@ TEST(MainForm, DeclaredWindow) {
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Setup"));
   EXPECT_TRUE(form->windowState() & Qt::WindowMaximized);
   EXPECT_EQ(form->Client()->palette().color(QPalette::Window), QColor(Qt::white));
-  EXPECT_EQ(form->font().family(), QStringLiteral("MS Sans Serif"));
+  // "MS Sans Serif" at 11 pixels, resolved to the installed face that keeps its metrics.
+  EXPECT_EQ(form->font().family(), QFontInfo(form->font()).family());
+  EXPECT_EQ(QFontMetrics(form->font()).lineSpacing(), 13);
   EXPECT_EQ(form->font().pixelSize(), 11);
 }
 

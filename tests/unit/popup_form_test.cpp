@@ -213,7 +213,13 @@ TEST(PopupForm, CreationSettingsAndContents) {
   EXPECT_TRUE(panel->isVisible());
   EXPECT_TRUE(panel->InPopup());
   EXPECT_EQ(Anchors(panel), akLeft | akTop | akRight);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return panel->hasFocus(); }));
+  // A panel without controls hands the focus on to the popup's first control that takes it,
+  // so it rests on something the keyboard can use.
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    QWidget* focus = popup->focusWidget();
+    return focus != nullptr && focus != panel && popup->isAncestorOf(focus) && focus->isVisible() &&
+           (focus->focusPolicy() & Qt::TabFocus);
+  }));
   EXPECT_TRUE(QTest::qWaitFor([&] { return activations > 0; }));
   EXPECT_EQ(sender, popup);
 

@@ -8,6 +8,7 @@
 
 #include "platform/anchors.h"
 #include "platform/application.h"
+#include "platform/font_substitute.h"
 #include "setupctrls/setup_supporter.h"
 
 namespace {
@@ -78,7 +79,8 @@ TEST(TechForm, WindowAndControls) {
   EXPECT_TRUE(tech->TechMemo->isReadOnly());
   EXPECT_EQ(tech->TechMemo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_EQ(tech->TechMemo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-  EXPECT_EQ(tech->TechMemo->font(), QWidget().font());
+  // The platform's default for a form that declares no font.
+  EXPECT_EQ(tech->TechMemo->font(), DefaultFormFont());
   EXPECT_EQ(tech->TechMemo->toPlainText(),
             QString(kProductSupportText).replace(QStringLiteral("\r\n"), "\n"));
 
