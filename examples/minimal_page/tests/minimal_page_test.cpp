@@ -134,7 +134,7 @@ TEST(MinimalPage, ClickingTheJumperMovesTheListAndBack) {
   EXPECT_EQ(list->currentIndex(), TMinimalForm::kNotTerminated);
 
   // Assistive technology reads the jumper by its label and hears where the cap is.
-  EXPECT_EQ(Read(jumper, QAccessible::Name), QStringLiteral("Line termination"));
+  EXPECT_EQ(Read(jumper, QAccessible::Name), QStringLiteral("Line termination, open"));
 
   const struct {
     bool closed;
@@ -147,6 +147,8 @@ TEST(MinimalPage, ClickingTheJumperMovesTheListAndBack) {
     EXPECT_EQ(jumper->Closed(), step.closed) << step.entry;
     EXPECT_EQ(list->currentText(), QLatin1String(step.entry));
     EXPECT_EQ(Read(jumper, QAccessible::Description), QLatin1String(step.heard));
+    EXPECT_EQ(Read(jumper, QAccessible::Name),
+              QStringLiteral("Line termination, ") + QLatin1String(step.heard));
   }
   popup->close();
 }
