@@ -71,9 +71,11 @@ QString UsageText() {
       QStringLiteral("Shows the board and how to set its jumpers for each channel mode."));
   parser.addOptions(ProgramOptions());
   AddCardExportOptions(parser);
-  // The parser's own text, with the program's name where it has no application to ask.
+  // The parser's own text under the program's own first line: the parser would name
+  // whatever it finds (the running file, or a placeholder before any application exists).
   QString text = parser.helpText();
-  text.replace(QStringLiteral("<executable_name>"), QLatin1String(kProgramName));
+  text = QStringLiteral("Usage: ") + QLatin1String(kProgramName) + QStringLiteral(" [options]") +
+         text.mid(text.indexOf(QLatin1Char('\n')));
   text +=
       QStringLiteral("\nThe toolkit's own arguments (such as -platform and -display) are accepted too.\n");
   return text;

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "app/mode_rules.h"
 #include "app/view_zoom.h"
 #include "platform/application.h"
 #include "platform/colour.h"
@@ -53,7 +54,7 @@ QFont PageFont() {
   TFontFit fit;
   fit.PixelSize = kPageFontPixels;
   fit.LineHeight = kPageTextHeight;
-  for (const char* name : kModeNames) fit.Texts.append(QLatin1String(name));
+  for (int entry = 0; entry < kModeCount; ++entry) fit.Texts.append(TChannelMode::FromEntry(entry)->Name());
   fit.Width = ModeListTextWidth();
   return SubstituteFont(QStringLiteral("MS Sans Serif"), fit);
 }

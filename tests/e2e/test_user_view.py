@@ -58,19 +58,22 @@ def help_window_checks(s, main, tag):
         check(False, f"{tag}: help window at {outer(s, help_window)} is not centred over {outer(s, main)}")
 
     # The text area as it opened, against the same area after Ctrl+Home: the same pixels
-    # mean the window opened on the first line of its text.
-    hx, hy, hw, hh = s.geometry(help_window)
-    first = s.screenshot(f"user_{tag}_help")
-    # Inside the text area, clear of its frame and scroll bar: below the heading, above the
-    # Start button.
-    area = (hx + 8, hy + hh // 4, hw // 2, hh // 4)
-    before = region(first, *area)
+    # mean the window opened on the first line of its text. The area is taken from where
+    # the window is at each look, inside the text area, clear of its frame and scroll bar:
+    # below the heading, above the Start button.
+    def text_area(name):
+        hx, hy, hw, hh = s.geometry(help_window)
+        return region(s.screenshot(name), hx + 8, hy + hh // 4, hw // 2, hh // 4)
+
+    before = text_area(f"user_{tag}_help")
     check(len(set(before)) > 2, f"{tag}: no text in the help window's text area")
     s.activate(help_window)
     s.key("Tab")
     s.key("ctrl+Home")
-    after = s.settle(lambda: region(s.screenshot(f"user_{tag}_help_home"), *area), timeout=5)
-    check(before == after, f"{tag}: the help window did not open on the first line of its text")
+    try:
+        s.settle(lambda: text_area(f"user_{tag}_help_home") == before, timeout=5)
+    except Exception:
+        check(False, f"{tag}: the help window did not open on the first line of its text")
     s.key("shift+Tab")
 
     # Alt+H from the help window opens the main window's Help menu; T its Technical Support.

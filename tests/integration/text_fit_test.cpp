@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "app/main_form.h"
+#include "app/mode_rules.h"
 #include "platform/application.h"
 #include "platform/font_substitute.h"
 #include "setupctrls/board_highlight.h"
@@ -78,26 +79,26 @@ TEST(TextFit, ThePageFontIsAnInstalledFaceWithTheDeclaredLine) {
   EXPECT_EQ(QFontInfo(DefaultFormFont()).family(), QFontInfo(font).family());
 }
 
-class ModeEntry : public testing::TestWithParam<const char*> {};
+class ModeEntry : public testing::TestWithParam<int> {};
 
 TEST_P(ModeEntry, ShowsWholeInTheClosedListAndTheOpenOne) {
   ShownPage page;
   QComboBox* list = page.form->modeCOMBO;
   ASSERT_NE(page.Open(page.form->ModeHLT), nullptr);
   ASSERT_EQ(list->size(), QSize(177, 21));
-  const QString entry = QString::fromLatin1(GetParam());
+  const QString entry = TChannelMode::FromEntry(GetParam())->Name();
   list->setCurrentIndex(list->findText(entry));
   ASSERT_EQ(list->currentText(), entry);
   // The edit field keeps a small margin on each side of its text.
   const QLineEdit* field = list->lineEdit();
   const int room = field->contentsRect().width() - 4;
-  EXPECT_LE(QFontMetrics(field->font()).horizontalAdvance(entry), room) << GetParam();
-  EXPECT_GE(field->contentsRect().height(), QFontMetrics(field->font()).height()) << GetParam();
+  EXPECT_LE(QFontMetrics(field->font()).horizontalAdvance(entry), room) << entry.toStdString();
+  EXPECT_GE(field->contentsRect().height(), QFontMetrics(field->font()).height()) << entry.toStdString();
   // The open list is as wide as its widest entry.
   EXPECT_LE(QFontMetrics(list->view()->font()).horizontalAdvance(entry), list->view()->sizeHintForColumn(0));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ModeEntry, testing::ValuesIn(kModeNames));
+INSTANTIATE_TEST_SUITE_P(Table, ModeEntry, testing::Range(0, kModeCount));
 
 TEST(TextFit, ModePanelLabelsStayInTheirRowsAndInsideThePanel) {
   ShownPage page;
