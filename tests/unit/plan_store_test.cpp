@@ -81,6 +81,12 @@ struct Damaged {
   std::array<int, kChannelCount> modes;
 };
 
+// Bytes no settings writer makes: a zero byte, bytes that are not UTF-8, brackets and equals
+// signs out of place. The literal is split so that no hex escape swallows the letters after it.
+constexpr char kGarbage[] =
+    "\x00\xff[[[=\n\x01\x02"
+    "ChannelPlan]]\nA==off\n\xfe";
+
 class PlanStoreDamaged : public ::testing::TestWithParam<Damaged> {};
 
 TEST_P(PlanStoreDamaged, LoadsWhatItCanReadAndTheFactoryModeForTheRest) {
@@ -105,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "[ChannelPlan]\nA=rs422, off\nB=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\nC=off\n",
                 {0, 0, 6, 0}},
         Damaged{"other_group_only", "[General]\nA=off\n", {0, 0, 0, 0}},
-        Damaged{"garbage", QByteArray("\x00\xff[[[=\n\x01\x02ChannelPlan]]\nA==off\n\xfe", 32), {0, 0, 0, 0}},
+        Damaged{"garbage", QByteArray(kGarbage, sizeof kGarbage - 1), {0, 0, 0, 0}},
         Damaged{"empty", "", {0, 0, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
