@@ -8,6 +8,11 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
+# The compiler cache keys objects by paths relative to the checkout and not by the build folder,
+# so a second clone of the repository (a CI clone, the fresh-machine check's root) reuses what
+# the first one compiled. The environment may still choose otherwise.
+export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= 1
 # Rebuilds go faster through the compiler cache when there is one. The shell looks for it when
 # the recipe runs, after the recipe's first line may have installed it.
 LAUNCHER = $$(command -v ccache >/dev/null && echo -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
