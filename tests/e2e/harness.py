@@ -181,6 +181,22 @@ class Session:
     def wait_no_window(self, title, timeout=20):
         self._wait_for(lambda: not self.find_windows(title), timeout, f"window {title!r} is still visible")
 
+    def dismiss(self, title, key="alt+F4", timeout=20):
+        """Closes the visible window titled TITLE with KEY pressed in it (by default the window
+        manager's Alt+F4). A window that has only just appeared may not be framed and focused
+        yet, and on a loaded machine the key can reach the screen before the window manager has
+        made it the active window; the key is then lost, so it is pressed again until the window
+        is gone."""
+        def closed():
+            wid = (self.find_windows(title) or [None])[0]
+            if wid is None:
+                return True
+            self._poll(lambda: self.frame_extents(wid) != (0, 0, 0, 0) or None, 3)
+            self.activate(wid)
+            self.key(key)
+            return self._poll(lambda: not self.find_windows(title) or None, 3)
+        self._wait_for(closed, timeout, f"window {title!r} is still visible after {key}")
+
     def geometry(self, wid):
         """The client window's position on the screen and its size."""
         out = self._out(["xwininfo", "-id", str(wid)])

@@ -61,10 +61,8 @@ def mark_pixels(shot, area, outside):
 def scenario(s):
     s.start()
     main = s.wait_window("Setup")
-    helpw = s.wait_window("Instructions for Settings utility")
-    s.activate(helpw)
-    s.key("alt+F4")
-    s.wait_no_window("Instructions for Settings utility")
+    s.wait_window("Instructions for Settings utility")
+    s.dismiss("Instructions for Settings utility")
 
     # Settings, Channel Plan... (the Settings menu appears once the circles have painted).
     def open_plan():

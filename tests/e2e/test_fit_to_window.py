@@ -48,10 +48,8 @@ def scenario(s):
     main = s.wait_window("Setup")
     s.settle(lambda: "MAXIMIZED_VERT" in s.window_state(main), message="main window not maximised")
     # The help window opens by itself over the board; it is closed while the board is measured.
-    help_window = s.wait_window(HELP, timeout=30)
-    s.activate(help_window)
-    s.key("alt+F4")
-    s.wait_no_window(HELP)
+    s.wait_window(HELP, timeout=30)
+    s.dismiss(HELP)
 
     mx, my, mw, mh = s.geometry(main)
     left, right, top, bottom = s.frame_extents(main)
@@ -83,10 +81,8 @@ def scenario(s):
     s.activate(main)
     s.key("alt+h")
     s.key("o")
-    help_window = s.wait_window(HELP)
-    s.activate(help_window)
-    s.key("Escape")
-    s.wait_no_window(HELP)
+    s.wait_window(HELP)
+    s.dismiss(HELP, "Escape")
     tour = s.wait_window(MODE)
     check_place(s, MODE, tour, (board_x + zoom * 482, board_y + zoom * 119))
 
