@@ -61,9 +61,17 @@ def help_window_checks(s, main, tag):
     # mean the window opened on the first line of its text. The area is taken from where
     # the window is at each look, inside the text area, clear of its frame and scroll bar:
     # below the heading, above the Start button.
+    # A look counts only when the window sat still around its screenshot: on a slow machine the
+    # window manager may still be settling the window's place, and an area cut from where the
+    # window was a moment before would never match again.
     def text_area(name):
-        hx, hy, hw, hh = s.geometry(help_window)
-        return region(s.screenshot(name), hx + 8, hy + hh // 4, hw // 2, hh // 4)
+        for _ in range(20):
+            place = s.geometry(help_window)
+            shot = s.screenshot(name)
+            if s.geometry(help_window) == place:
+                hx, hy, hw, hh = place
+                return region(shot, hx + 8, hy + hh // 4, hw // 2, hh // 4)
+        check(False, f"{tag}: the help window kept moving")
 
     before = text_area(f"user_{tag}_help")
     check(len(set(before)) > 2, f"{tag}: no text in the help window's text area")
