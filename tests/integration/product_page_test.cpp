@@ -15,22 +15,10 @@
 #include "setupctrls/popup_form.h"
 #include "setupctrls/radio_panel.h"
 #include "setupctrls/setup_supporter.h"
+#include "support/shown_page.h"
 #include "support/test_support.h"
 
 namespace {
-
-struct ShownPage {
-  MessageBoxRecorder boxes;
-  std::unique_ptr<TMainForm> form = std::make_unique<TMainForm>();
-
-  ShownPage() {
-    Application().SetMainForm(form.get());
-    form->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->usbHLT->FirstPaintDone(); }, 5000));
-  }
-  ~ShownPage() { Application().SetMainForm(nullptr); }
-};
 
 QStringList Captions(const QList<QAction*>& actions) {
   QStringList captions;

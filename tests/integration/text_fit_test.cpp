@@ -24,32 +24,12 @@
 #include "setupctrls/radio_panel.h"
 #include "setupctrls/setup_supporter.h"
 #include "setupctrls/tech_form.h"
+#include "support/shown_page.h"
 #include "support/test_support.h"
 
 namespace {
 
 constexpr int kLine = 13;
-
-struct ShownPage {
-  MessageBoxRecorder boxes;
-  std::unique_ptr<TMainForm> form = std::make_unique<TMainForm>();
-
-  ShownPage() {
-    Application().SetMainForm(form.get());
-    form->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->usbHLT->FirstPaintDone(); }, 5000));
-  }
-  ~ShownPage() { Application().SetMainForm(nullptr); }
-
-  TPopupForm* Open(TBoardHighlight* circle) {
-    circle->CMMouseEnter(0);
-    circle->PinPopup();
-    TPopupForm* popup = circle->Popup();
-    if (popup != nullptr) EXPECT_TRUE(QTest::qWaitForWindowExposed(popup));
-    return popup;
-  }
-};
 
 // The memo shows whole lines: the text area below its top margin holds a whole number of
 // lines, and the text's own line is the one the box was sized for.
