@@ -16,6 +16,7 @@
 #include "platform/declare.h"
 #include "platform/events.h"
 #include "platform/font_substitute.h"
+#include "platform/picture_prefetch.h"
 #include "setupctrls/board_image.h"
 #include "setupctrls/setup_supporter.h"
 
@@ -34,10 +35,11 @@ constexpr QSize kModeListSize(177, 21);
 // An edit field keeps this much room on each side of its text.
 constexpr int kEditTextMargin = 2;
 
-// The room for an entry's text in the closed mode list at its declared size.
+// The room for an entry's text in the closed mode list at its declared size. The style reads
+// the list's editability from the option; an editable probe would create and lay out an edit
+// field in the default font, a font the page never shows, only to be thrown away.
 int ModeListTextWidth() {
   QComboBox probe;
-  probe.setEditable(true);
   probe.resize(kModeListSize);
   QStyleOptionComboBox option;
   option.initFrom(&probe);
@@ -67,12 +69,24 @@ static void RegisterAssets() { Q_INIT_RESOURCE(assets); }
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("MainForm"));
+  // The photograph decodes on a worker thread while the window, its fonts and menus are
+  // built; the board takes it when it is declared.
+  RegisterAssets();
+  PrefetchPicture(QString::fromLatin1(kBoardPhotograph));
   DeclareWindow();
   DeclareMenu();
   DeclareBoardImage();
+  // In the declared view the board has its size already: the photograph is scaled for it on
+  // a worker thread while the page is built and the window shown.
+  if (const TRememberedView view = RememberedView(); !view.Fit && view.Zoom == 1.0) {
+    BoardImage1->PrepareDevicePicture();
+  }
   DeclarePage();
   DeclareCardCommands();
   ViewZoom = new TViewZoom(MainMenu1, Client(), BoardImage1, this);
+  // At another remembered zoom the board has its size from here on. A fitted board waits for
+  // the window's size and is scaled at its first paint.
+  if (!ViewZoom->FitToWindow()) BoardImage1->PrepareDevicePicture();
   WireCommand(Howtousethisprogram1, this, &TMainForm::Howtousethisprogram1Click);
   WireCommand(TechnicalSupport1, this, &TMainForm::TechnicalSupport1Click);
   Guarded(this, [this] { FormCreate(this); });
@@ -120,7 +134,6 @@ void TMainForm::DeclareBoardImage() {
   // AutoSize off arrives before the picture, so the photograph is stretched into the
   // declared 600 x 384 instead of resizing the control.
   BoardImage1->SetAutoSize(false);
-  RegisterAssets();
   TPicture photograph;
   photograph.LoadFromFile(QString::fromLatin1(kBoardPhotograph));
   BoardImage1->SetPicture(photograph);

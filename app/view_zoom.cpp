@@ -62,6 +62,18 @@ double FitZoom(QSize unzoomedBoard, QSize outer, QSize client, int headerBottom)
   return low;
 }
 
+TRememberedView RememberedView() {
+  const auto store = OpenSettingsStore();
+  TRememberedView view;
+  view.Fit = store->value(QString::fromLatin1(kFitKey), false).toBool();
+  bool ok = false;
+  const double zoom = store->value(QString::fromLatin1(kZoomKey), 1.0).toDouble(&ok);
+  // Anything else (a hand-edited or damaged file) leaves the declared view.
+  if (ok && std::isfinite(zoom) && zoom >= TBoardImage::kMinZoom && zoom <= TBoardImage::kMaxZoom)
+    view.Zoom = zoom;
+  return view;
+}
+
 TViewZoom::TViewZoom(QMenuBar* menuBar, QWidget* client, TBoardImage* board, QObject* parent)
     : QObject(parent), FClient(client), FBoard(board) {
   FMenu = new QMenu(QStringLiteral("&View"), menuBar);
@@ -112,17 +124,12 @@ TViewZoom::TViewZoom(QMenuBar* menuBar, QWidget* client, TBoardImage* board, QOb
 
   // The remembered view. The window is not on the screen yet: a fitted zoom follows once the
   // client area has its size.
-  const auto store = OpenSettingsStore();
-  const bool fit = store->value(QString::fromLatin1(kFitKey), false).toBool();
-  bool ok = false;
-  const double zoom = store->value(QString::fromLatin1(kZoomKey), 1.0).toDouble(&ok);
-  FFitToWindow->setChecked(fit);
-  if (fit) {
+  const TRememberedView view = RememberedView();
+  FFitToWindow->setChecked(view.Fit);
+  if (view.Fit) {
     ApplyFit();
-  } else if (ok && std::isfinite(zoom) && zoom >= TBoardImage::kMinZoom && zoom <= TBoardImage::kMaxZoom &&
-             FBoard != nullptr) {
-    // Anything else (a hand-edited or damaged file) leaves the declared view.
-    FBoard->SetZoom(zoom);
+  } else if (FBoard != nullptr) {
+    FBoard->SetZoom(view.Zoom);
   }
 }
 

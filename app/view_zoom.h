@@ -24,6 +24,14 @@ double NextZoomStep(double zoom, int direction);
 // declared size times the zoom, rounded; the result lies in the board's zoom range.
 double FitZoom(QSize unzoomedBoard, QSize outer, QSize client, int headerBottom);
 
+// The view the settings store remembers: Fit to Window, or a zoom. A zoom that is missing,
+// damaged or outside the board's range reads as 1, the declared view.
+struct TRememberedView {
+  bool Fit = false;
+  double Zoom = 1.0;
+};
+TRememberedView RememberedView();
+
 // The main window's View menu: Zoom In, Zoom Out, Actual Size and Fit to Window, and
 // Ctrl with the mouse wheel over the board. The zoom and the fit choice are remembered in the
 // settings store; fitting follows the window's size.

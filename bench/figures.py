@@ -108,7 +108,7 @@ def fmt(value, digits):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
-    parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--runs", type=int, default=21)
     parser.add_argument("--enters", type=int, default=11, help="enters per hover run (the first creates the popup)")
     parser.add_argument("--ring-json")
     options = parser.parse_args()

@@ -63,7 +63,7 @@ void Report(const char* name, double value) {
 
 // The first moment the main window is on the screen complete: shown and exposed, the
 // board painted at the place it centres itself to, and every circle past its first paint
-// (its three looks built and its menu entry made).
+// (its normal look built and its menu entry made).
 class TFirstPaintWatch {
  public:
   void Before(QObject* receiver, QEvent::Type type) {

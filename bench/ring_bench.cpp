@@ -2,7 +2,8 @@
 // ring), next to two baselines measured in the same run: the plain copy of the same pixels,
 // which is the floor, and the ring drawn by the plain per-pixel reference loop. The "2x"
 // benchmarks do the same for the circle on a screen of device pixel ratio 2, whose looks are
-// 562 x 162 device pixels.
+// 562 x 162 device pixels. Rings that large are drawn in bands on several threads, so every
+// benchmark counts the processor time of the whole process, not of its main thread alone.
 
 #include <benchmark/benchmark.h>
 
@@ -76,7 +77,7 @@ void BM_CopyPixels(benchmark::State& state) {
   }
   Finish(state, set);
 }
-BENCHMARK(BM_CopyPixels);
+BENCHMARK(BM_CopyPixels)->MeasureProcessCPUTime();
 
 void BM_ReferenceRing(benchmark::State& state) {
   LookSet set;
@@ -86,7 +87,7 @@ void BM_ReferenceRing(benchmark::State& state) {
   }
   Finish(state, set);
 }
-BENCHMARK(BM_ReferenceRing);
+BENCHMARK(BM_ReferenceRing)->MeasureProcessCPUTime();
 
 void BM_DrawRing(benchmark::State& state) {
   LookSet set;
@@ -96,7 +97,7 @@ void BM_DrawRing(benchmark::State& state) {
   }
   Finish(state, set);
 }
-BENCHMARK(BM_DrawRing);
+BENCHMARK(BM_DrawRing)->MeasureProcessCPUTime();
 
 void BM_CopyPixels2x(benchmark::State& state) {
   LookSet set(kScaled);
@@ -106,7 +107,7 @@ void BM_CopyPixels2x(benchmark::State& state) {
   }
   Finish(state, set);
 }
-BENCHMARK(BM_CopyPixels2x);
+BENCHMARK(BM_CopyPixels2x)->MeasureProcessCPUTime();
 
 void BM_ReferenceRing2x(benchmark::State& state) {
   LookSet set(kScaled);
@@ -116,7 +117,7 @@ void BM_ReferenceRing2x(benchmark::State& state) {
   }
   Finish(state, set);
 }
-BENCHMARK(BM_ReferenceRing2x);
+BENCHMARK(BM_ReferenceRing2x)->MeasureProcessCPUTime();
 
 void BM_DrawRing2x(benchmark::State& state) {
   LookSet set(kScaled);
@@ -126,7 +127,7 @@ void BM_DrawRing2x(benchmark::State& state) {
   }
   Finish(state, set);
 }
-BENCHMARK(BM_DrawRing2x);
+BENCHMARK(BM_DrawRing2x)->MeasureProcessCPUTime();
 
 // Prints the usual console lines and keeps each benchmark's time per pixel for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "platform/jpeg_decoder.h"
+#include "platform/picture_prefetch.h"
 
 void TPicture::Assign(const TPicture& other) {
   FImage = other.FImage;
@@ -17,6 +18,15 @@ bool TPicture::LoadFromJpeg(const QByteArray& bytes) {
 }
 
 bool TPicture::LoadFromFile(const QString& path) {
+  if (std::optional<TPrefetchedPicture> prefetched = TakePrefetchedPicture(path)) {
+    if (!prefetched->Opened) {
+      Clear();
+      return false;
+    }
+    FImage = prefetched->Image;
+    Changed();
+    return HasGraphic();
+  }
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     Clear();

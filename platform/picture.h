@@ -22,6 +22,7 @@ class TPicture {
   void Assign(const TPicture& other);
   // Decodes JPEG bytes; bytes that do not decode leave the picture without a graphic.
   bool LoadFromJpeg(const QByteArray& bytes);
+  // Reads and decodes the file, or takes what a prefetch of the path made of it.
   bool LoadFromFile(const QString& path);
   void Clear();
 

@@ -211,51 +211,73 @@ void TBoardHighlight::RenderUnderneath(QImage& image, const QPoint& gridPosition
 }
 
 void TBoardHighlight::BuildImages() {
-  const struct {
-    QImage* image;
-    float strength;
-    bool glint;
-  } looks[] = {{&FNormalImage, FNormalStrength, false},
-               {&FGlintImage, FGlintStrength, true},
-               {&FBrightImage, FBrightStrength, false}};
   const double ratio = devicePixelRatioF();
   FLooksRatio = ratio;
   FLooksOutdated = false;
+  FLooksBuilt = 0;
+  FGlintImage = QImage();
+  FBrightImage = QImage();
   // In device pixels the ring is the ellipse inscribed in the circle's device size. On a
   // board at a fractional ratio the look also covers a pixel more on every side than the
   // circle can touch, so that it still meets the board's pixels after the board has moved by
   // a fraction of a pixel.
-  QSize ringSize = size();
+  FRingSize = size();
   QSize lookSize = size();
-  int margin = 0;
+  FLookMargin = 0;
   FLookGridPosition = pos();
   auto* board = qobject_cast<TBoardImage*>(parentWidget());
   if (ratio != 1.0) {
-    ringSize = QSize(static_cast<int>(std::floor(width() * ratio + 0.5)),
-                     static_cast<int>(std::floor(height() * ratio + 0.5)));
-    lookSize = ringSize;
+    FRingSize = QSize(static_cast<int>(std::floor(width() * ratio + 0.5)),
+                      static_cast<int>(std::floor(height() * ratio + 0.5)));
+    lookSize = FRingSize;
     if (board != nullptr && ratio != std::floor(ratio)) {
-      margin = 1;
-      lookSize = QSize(static_cast<int>(std::ceil(width() * ratio)) + 1 + 2 * margin,
-                       static_cast<int>(std::ceil(height() * ratio)) + 1 + 2 * margin);
+      FLookMargin = 1;
+      lookSize = QSize(static_cast<int>(std::ceil(width() * ratio)) + 1 + 2 * FLookMargin,
+                       static_cast<int>(std::ceil(height() * ratio)) + 1 + 2 * FLookMargin);
     }
-    FLookGridPosition =
-        board != nullptr ? board->DeviceGridPosition(pos(), ratio) - QPoint(margin, margin) : QPoint(0, 0);
+    FLookGridPosition = board != nullptr
+                            ? board->DeviceGridPosition(pos(), ratio) - QPoint(FLookMargin, FLookMargin)
+                            : QPoint(0, 0);
   }
-  for (const auto& look : looks) {
-    *look.image = QImage(lookSize, QImage::Format_RGB32);
-    if (look.image->isNull()) continue;  // an empty circle shows nothing
-    look.image->setDevicePixelRatio(ratio);
-    RenderUnderneath(*look.image, FLookGridPosition);
-    // The ring is drawn into the part of the look that the circle's device pixels fill.
-    QImage ring(look.image->scanLine(margin) + 4 * margin, ringSize.width(), ringSize.height(),
-                look.image->bytesPerLine(), QImage::Format_RGB32);
-    // A circle one pixel wide or high gets the ring's centre line on that axis.
-    DrawRing(ring, ringSize.width() - 1, ringSize.height() - 1, look.strength, FRingColor, look.glint);
-    // Only the glint's white clears the fourth byte; the background under the other looks is
-    // opaque already.
-    if (look.glint) MakeOpaque(*look.image);
+  FUnderneath = QImage(lookSize, QImage::Format_RGB32);
+  if (!FUnderneath.isNull()) {
+    FUnderneath.setDevicePixelRatio(ratio);
+    RenderUnderneath(FUnderneath, FLookGridPosition);
   }
+  BuildLook(TLook::Normal);
+}
+
+void TBoardHighlight::BuildLook(TLook look) {
+  QImage& image = look == TLook::Glint ? FGlintImage : look == TLook::Bright ? FBrightImage : FNormalImage;
+  const float strength = look == TLook::Glint    ? FGlintStrength
+                         : look == TLook::Bright ? FBrightStrength
+                                                 : FNormalStrength;
+  const bool glint = look == TLook::Glint;
+  FLooksBuilt |= LookBit(look);
+  // An empty circle shows nothing.
+  image = FUnderneath.isNull() ? QImage() : FUnderneath.copy();
+  if (image.isNull()) return;
+  image.setDevicePixelRatio(FUnderneath.devicePixelRatio());
+  // The ring is drawn into the part of the look that the circle's device pixels fill.
+  QImage ring(image.scanLine(FLookMargin) + 4 * FLookMargin, FRingSize.width(), FRingSize.height(),
+              image.bytesPerLine(), QImage::Format_RGB32);
+  // A circle one pixel wide or high gets the ring's centre line on that axis.
+  DrawRing(ring, FRingSize.width() - 1, FRingSize.height() - 1, strength, FRingColor, glint);
+  // Only the glint's white clears the fourth byte; the background under the other looks is
+  // opaque already.
+  if (glint) MakeOpaque(image);
+}
+
+const QImage& TBoardHighlight::Look(TLook look) const {
+  const QImage& image = look == TLook::Glint    ? FGlintImage
+                        : look == TLook::Bright ? FBrightImage
+                                                : FNormalImage;
+  // Before the first paint there is nothing to build from: the look stays empty, as the
+  // normal one does.
+  if (look != TLook::Normal && (FLooksBuilt & LookBit(TLook::Normal)) != 0 && !LookBuilt(look)) {
+    const_cast<TBoardHighlight*>(this)->BuildLook(look);
+  }
+  return image;
 }
 
 void TBoardHighlight::LooksOutdated() {
@@ -292,9 +314,7 @@ void TBoardHighlight::paintEvent(QPaintEvent* /*event*/) {
   } else if (FLooksOutdated || FLooksRatio != devicePixelRatioF()) {
     BuildImages();
   }
-  const QImage& image = ChosenLook() == TLook::Glint    ? FGlintImage
-                        : ChosenLook() == TLook::Bright ? FBrightImage
-                                                        : FNormalImage;
+  const QImage& image = Look(ChosenLook());
   if (image.isNull()) return;
   QPainter painter(this);
   painter.setCompositionMode(QPainter::CompositionMode_Source);

@@ -120,9 +120,13 @@ class TBoardHighlight : public QWidget {
   float NormalStrength() const { return FNormalStrength; }
   float GlintStrength() const { return FGlintStrength; }
   float BrightStrength() const { return FBrightStrength; }
+  // The normal look is built at the first paint; the other two when first shown (or asked
+  // for here), over the same pixels of the board as the normal one.
   const QImage& NormalImage() const { return FNormalImage; }
-  const QImage& GlintImage() const { return FGlintImage; }
-  const QImage& BrightImage() const { return FBrightImage; }
+  const QImage& GlintImage() const { return Look(TLook::Glint); }
+  const QImage& BrightImage() const { return Look(TLook::Bright); }
+  // Whether the look has been built since the looks were last made (for tests and benches).
+  bool LookBuilt(TLook look) const { return (FLooksBuilt & LookBit(look)) != 0; }
   TLook ChosenLook() const;
   // The looks are built in device pixels: at a device pixel ratio other than 1 they cover the
   // circle's device pixels on the board's grid from this grid pixel on.
@@ -139,7 +143,12 @@ class TBoardHighlight : public QWidget {
 
  private:
   void ResolveRadioPanel(bool quiet);
+  // Takes the board's pixels under the circle and builds the normal look over them; the
+  // glint and bright looks are built from the same pixels when first needed.
   void BuildImages();
+  void BuildLook(TLook look);
+  const QImage& Look(TLook look) const;
+  static unsigned LookBit(TLook look) { return 1u << static_cast<unsigned>(look); }
   void RenderUnderneath(QImage& image, const QPoint& gridPosition);
   void FirstPaint();
   void CreatePopupWindow();
@@ -151,8 +160,15 @@ class TBoardHighlight : public QWidget {
   void Navigate(int step);
 
   QImage FNormalImage;
+  // Built on first use, also through the const accessors.
   QImage FGlintImage;
   QImage FBrightImage;
+  // The board under the circle as it was when the looks were made, and where in it the ring
+  // goes (the ring's device size and the margin around it).
+  QImage FUnderneath;
+  QSize FRingSize;
+  int FLookMargin = 0;
+  unsigned FLooksBuilt = 0;
   float FNormalStrength = 0.0f;
   float FGlintStrength = 0.0f;
   float FBrightStrength = 0.0f;

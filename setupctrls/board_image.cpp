@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QThreadPool>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -125,6 +126,13 @@ void TBoardImage::ResolveNames() {
 void TBoardImage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   ResolveNames();
+  // A board that centres itself goes to its place before its first paint when its window
+  // shows with its size already known, so that the first paint is the one at that place; the
+  // paint still checks the place, for a window that gets its size later.
+  if (FCenterOnForm && !IsDesigning(this) && parentWidget() != nullptr) {
+    SavePosition();
+    move(CentredPosition(size()));
+  }
 }
 
 void TBoardImage::SetOnMouseMove(TMouseMoveEvent event) {
@@ -192,16 +200,50 @@ QSize TBoardImage::DevicePictureSize(const QSize& logical, double ratio) {
                static_cast<int>(std::ceil(logical.height() * ratio)) + 1);
 }
 
+namespace {
+
+// Straight from the decoded pixels to the device size, so the screen gets every pixel the
+// photograph has to give at that size and nothing is enlarged twice.
+QImage ScaledTo(const QImage& source, const QSize& deviceSize) {
+  return deviceSize == source.size()
+             ? source
+             : source.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+}  // namespace
+
 const QImage& TBoardImage::DevicePicture(const QSize& deviceSize) {
   if (FScaled.size() != deviceSize || FScaled.isNull()) {
     const QImage& source = FPicture.Image();
-    // Straight from the decoded pixels to the device size, so the screen gets every pixel the
-    // photograph has to give at that size and nothing is enlarged twice.
-    FScaled = deviceSize == source.size()
-                  ? source
-                  : source.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const bool prepared =
+        FScaling.valid() && FScalingSize == deviceSize && FScalingSource == source.cacheKey();
+    FScaled = prepared ? FScaling.get() : ScaledTo(source, deviceSize);
+    FScaling = {};
   }
   return FScaled;
+}
+
+void TBoardImage::PrepareDevicePicture() {
+  if (!FPicture.HasGraphic()) return;
+  const QRect dest = DestinationRect();
+  if (dest.isEmpty()) return;
+  const QSize deviceSize = DevicePictureSize(dest.size(), devicePixelRatioF());
+  const QImage& source = FPicture.Image();
+  if ((FScaled.size() == deviceSize && !FScaled.isNull()) || deviceSize == source.size()) return;
+  if (FScaling.valid() && FScalingSize == deviceSize && FScalingSource == source.cacheKey()) return;
+  // On a thread of Qt's pool, which scales there on that one thread and leaves the other
+  // cores to the window being built. A scale that is not wanted any more runs out unwaited.
+  auto promise = std::make_shared<std::promise<QImage>>();
+  FScaling = promise->get_future().share();
+  QThreadPool::globalInstance()->start([promise, source, deviceSize] {
+    try {
+      promise->set_value(ScaledTo(source, deviceSize));
+    } catch (...) {
+      promise->set_exception(std::current_exception());
+    }
+  });
+  FScalingSize = deviceSize;
+  FScalingSource = source.cacheKey();
 }
 
 QPoint TBoardImage::DeviceGridPosition(const QPoint& local, double ratio) const {
@@ -263,11 +305,7 @@ void TBoardImage::SetZoom(double value) {
   value = std::clamp(value, kMinZoom, kMaxZoom);
   if (value == FZoom) return;
   // The declared position is the one the page placed the board at, whatever zoom comes first.
-  if (!FPositionSaved) {
-    FDesignLeft = x();
-    FDesignTop = y();
-    FPositionSaved = true;
-  }
+  SavePosition();
   if (FZoom == 1.0) {
     FUnzoomedSize = size();
     FUnzoomedChildren.clear();
@@ -293,6 +331,13 @@ void TBoardImage::SetZoom(double value) {
   update();
 }
 
+void TBoardImage::SavePosition() {
+  if (FPositionSaved) return;
+  FDesignLeft = x();
+  FDesignTop = y();
+  FPositionSaved = true;
+}
+
 QPoint TBoardImage::CentredPosition(const QSize& size) const {
   const QSize outer = OuterSizeOfParent(parentWidget());
   return QPoint((outer.width() - size.width()) / 2, (outer.height() - size.height()) / 2);
@@ -300,11 +345,7 @@ QPoint TBoardImage::CentredPosition(const QSize& size) const {
 
 void TBoardImage::paintEvent(QPaintEvent* /*event*/) {
   ResolveNames();
-  if (!FPositionSaved) {
-    FDesignLeft = x();
-    FDesignTop = y();
-    FPositionSaved = true;
-  }
+  SavePosition();
   const bool designing = IsDesigning(this);
   if (designing && !FPicture.HasGraphic() && !FPictureFile.isEmpty()) {
     // A designer may register the page's resources only after it has built the page, so a

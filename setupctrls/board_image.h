@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QWidget>
+#include <future>
 
 #include "platform/events.h"
 #include "platform/mouse_events.h"
@@ -120,6 +121,12 @@ class TBoardImage : public QWidget {
   // Where the picture is drawn, in client coordinates.
   QRect DestinationRect() const;
 
+  // Starts scaling the picture to the device size of its present destination on a worker
+  // thread, so that the first paint (and the circles' looks) find it done while the window
+  // goes on building. A paint that asks for another size, or comes after the picture changed,
+  // scales for itself. For a window that knows its board's final size well before the paint.
+  void PrepareDevicePicture();
+
   // The auto-size query: always true; may change the proposed size to the picture's.
   // With AutoSize on, every resize is put through it, so the control keeps the
   // picture's size.
@@ -181,6 +188,8 @@ class TBoardImage : public QWidget {
   static QRect ZoomedRect(const QRect& unzoomed, double zoom);
   // Where centring puts a board of the given size: the middle of the parent's outer size.
   QPoint CentredPosition(const QSize& size) const;
+  // Keeps the position the page gave the board, once: before it is first centred or zoomed.
+  void SavePosition();
 
   TPicture FPicture;
   bool FStretch = false;
@@ -199,6 +208,10 @@ class TBoardImage : public QWidget {
   bool FAutoSize = true;
   bool FOpaque = false;
   QImage FScaled;  // the picture scaled to the destination size, shared by screen and circles
+  // A scale under way on a worker thread: its size and the picture it was made from.
+  std::shared_future<QImage> FScaling;
+  QSize FScalingSize;
+  qint64 FScalingSource = 0;
   TAlign FAlign = alNone;
   QString FFirstName;
   QString FMenuBarName;

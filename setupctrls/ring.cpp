@@ -6,7 +6,12 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 #include <vector>
+
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -33,6 +38,14 @@ constexpr float kRingSlope = 8.0f;
 
 // Strengths up to this size keep every blend far below 2^51, where RoundedLowByte is exact.
 constexpr float kPlainStrengthLimit = 1048576.0f;
+
+// Rings of this many pixels and more (a board zoomed well past 150 %, or fitted to a large
+// screen) are drawn in bands of rows on several threads. Handing a band to another thread
+// costs some tens of microseconds of processor time; below this size that is a noticeable
+// part of the whole.
+constexpr std::size_t kBandedPixels = 131072;
+constexpr std::size_t kMaxBands = 4;
+constexpr std::size_t kMinBandRows = 32;
 
 // Returns v as a rounded float the compiler cannot fuse into the next operation (a fused
 // multiply-add would skip the rounding of the product and change pixels).
@@ -269,12 +282,13 @@ struct RingPass {
     }
   }
 
+  // Rows firstRow..lastRow-1 of the ring.
   template <bool Glint>
-  void Draw(QImage& bitmap, const std::vector<float>& columnSquares,
-            const std::vector<float>& rowSquares) const {
+  void Draw(QImage& bitmap, const std::vector<float>& columnSquares, const std::vector<float>& rowSquares,
+            std::size_t firstRow, std::size_t lastRow) const {
     const int last = static_cast<int>(columnSquares.size()) - 1;
     const float* squares = columnSquares.data();
-    for (std::size_t y = 0; y < rowSquares.size(); ++y) {
+    for (std::size_t y = firstRow; y < lastRow; ++y) {
       const float rowSquare = rowSquares[y];
       // The squared radius falls and then rises along a row, so the ring and its flat inside
       // are each one run of columns: [left, right] inside the ring, [innerLeft, innerRight]
@@ -291,7 +305,9 @@ struct RingPass {
       int innerRight = right;
       while (innerRight >= innerLeft && !inInner(innerRight)) --innerRight;
 
-      uchar* row = bitmap.scanLine(static_cast<int>(y));
+      // The bitmap is detached before any band starts: from the bands, only the const scan line
+      // (which never copies) is safe.
+      uchar* row = const_cast<uchar*>(std::as_const(bitmap).scanLine(static_cast<int>(y)));
       if (innerLeft > right) {
         Ramp<Glint>(row + 4 * left, squares + left, rowSquare, right - left + 1);
         continue;
@@ -303,15 +319,48 @@ struct RingPass {
   }
 };
 
+// Runs band(first, last) over the rows in bands: the first band on the calling thread, the
+// others on free threads of Qt's pool (a band that finds none runs on the calling thread too).
+// Each band writes only its own rows.
+template <typename Band>
+void InBands(std::size_t rows, std::size_t pixels, const Band& band) {
+  QThreadPool* pool = QThreadPool::globalInstance();
+  const std::size_t wanted =
+      pixels < kBandedPixels || pool->contains(QThread::currentThread())
+          ? 1
+          : std::min<std::size_t>({std::size_t(QThread::idealThreadCount()), kMaxBands, rows / kMinBandRows});
+  const std::size_t bands = std::max<std::size_t>(wanted, 1);
+  QSemaphore done;
+  int started = 0;
+  for (std::size_t i = 1; i < bands; ++i) {
+    const std::size_t first = rows * i / bands;
+    const std::size_t last = rows * (i + 1) / bands;
+    if (pool->tryStart([&band, &done, first, last] {
+          band(first, last);
+          done.release();
+        })) {
+      ++started;
+    } else {
+      band(first, last);
+    }
+  }
+  band(0, rows / bands);
+  done.acquire(started);
+}
+
 template <typename LowByte>
 void DrawWith(QImage& bitmap, const std::vector<float>& columnSquares, const std::vector<float>& rowSquares,
               float strength, TColor colour, bool glint) {
   const RingPass<LowByte> pass(colour, strength);
-  if (glint) {
-    pass.template Draw<true>(bitmap, columnSquares, rowSquares);
-  } else {
-    pass.template Draw<false>(bitmap, columnSquares, rowSquares);
-  }
+  bitmap.detach();
+  InBands(rowSquares.size(), rowSquares.size() * columnSquares.size(),
+          [&](std::size_t first, std::size_t last) {
+            if (glint) {
+              pass.template Draw<true>(bitmap, columnSquares, rowSquares, first, last);
+            } else {
+              pass.template Draw<false>(bitmap, columnSquares, rowSquares, first, last);
+            }
+          });
 }
 
 }  // namespace

@@ -31,7 +31,9 @@ struct ShownPage {
     circle->CMMouseEnter(0);
     circle->PinPopup();
     TPopupForm* popup = circle->Popup();
-    if (popup != nullptr) EXPECT_TRUE(QTest::qWaitForWindowExposed(popup));
+    if (popup != nullptr) {
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(popup));
+    }
     return popup;
   }
 };

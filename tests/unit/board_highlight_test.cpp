@@ -201,6 +201,32 @@ TEST(BoardHighlight, ImagesAreBuiltOnceAtRunTime) {
   EXPECT_EQ(circle->NormalImage(), normal);
 }
 
+// The first paint builds the normal look only; the bright and glint looks are built when the
+// circle first shows them, over the board as it was at the first paint, like the normal one.
+TEST(BoardHighlight, LaterLooksAreBuiltOnFirstShowOverTheFirstPaintsBoard) {
+  Page page;
+  auto* circle = page.Circle("Mode Settings", htSettings, {37, 21, 81, 57});
+  circle->SetCreatePopup(false);
+  page.Show();
+  QImage board(page.board->size(), QImage::Format_RGB32);
+  page.board->render(&board, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+  const QImage under = board.copy(circle->geometry());
+  EXPECT_TRUE(circle->LookBuilt(TLook::Normal));
+  EXPECT_FALSE(circle->LookBuilt(TLook::Bright));
+  EXPECT_FALSE(circle->LookBuilt(TLook::Glint));
+
+  page.board->SetPicture(GradientPicture(40, 40));
+  circle->CMMouseEnter(1);
+  const QImage shown = circle->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_TRUE(circle->LookBuilt(TLook::Bright));
+  EXPECT_FALSE(circle->LookBuilt(TLook::Glint));
+  EXPECT_EQ(shown, Looked(under, 0.75f, 0x0000FFFF, false));
+
+  circle->UpdatePopupActive(true, false);
+  EXPECT_EQ(circle->grab().toImage().convertToFormat(QImage::Format_RGB32),
+            Looked(under, 1.0f, 0x0000FFFF, true));
+}
+
 struct LookCase {
   bool active, hot;
   TLook look;

@@ -209,6 +209,73 @@ TEST(BoardImage, RenderBackgroundMatchesTheScreen) {
   EXPECT_EQ(part, shown.copy(50, 20, 40, 30));
 }
 
+// A picture with detail everywhere, so that a scale to another size shows in every pixel.
+TPicture DetailedPicture(int w, int h, int seed) {
+  QImage image(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      image.setPixel(x, y, qRgb((x * 7 + seed) % 256, (y * 5) % 256, (x * y + seed) % 256));
+  return PictureOf(image, 95);
+}
+
+// Preparing the scaled picture ahead of the paint changes nothing on the screen: the paint
+// shows the picture at the size it is shown at, also when the picture or the size changed
+// after the preparation.
+struct PrepareCase {
+  const char* name;
+  bool prepare;
+  bool changePicture;
+  QSize finalSize;
+};
+
+class BoardImagePrepared : public ::testing::TestWithParam<PrepareCase> {};
+
+TEST_P(BoardImagePrepared, PaintsWhatAnUnpreparedBoardPaints) {
+  const PrepareCase& c = GetParam();
+  auto board = [](Page& page, int seed) {
+    page.image->SetAutoSize(false);
+    page.image->SetCenterOnForm(false);
+    page.image->resize(300, 190);
+    page.image->SetPicture(DetailedPicture(317, 203, seed));
+    page.image->SetStretch(true);
+  };
+  Page prepared;
+  board(prepared, 1);
+  if (c.prepare) prepared.image->PrepareDevicePicture();
+  if (c.changePicture) prepared.image->SetPicture(DetailedPicture(317, 203, 2));
+  prepared.image->resize(c.finalSize);
+
+  Page plain;
+  board(plain, c.changePicture ? 2 : 1);
+  plain.image->resize(c.finalSize);
+
+  const auto shown = [](Page& page) {
+    return page.image->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  EXPECT_EQ(shown(prepared), shown(plain));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BoardImagePrepared,
+                         ::testing::Values(PrepareCase{"not_prepared", false, false, {300, 190}},
+                                           PrepareCase{"prepared", true, false, {300, 190}},
+                                           PrepareCase{"picture_changed_after", true, true, {300, 190}},
+                                           PrepareCase{"resized_after", true, false, {410, 250}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A board that centres itself is at its place as soon as its window shows, before any paint,
+// and keeps the place the page declared.
+TEST(BoardImage, CentresWhenItsWindowShows) {
+  Page page;
+  page.image->SetAutoSize(false);
+  page.image->setGeometry(142, 74, 600, 384);
+  page.form->show();
+  // Centred on the window's outer size, its frame included once it is on the screen.
+  const QSize outer = page.form->frameGeometry().size();
+  EXPECT_EQ(page.image->pos(), QPoint((outer.width() - 600) / 2, (outer.height() - 384) / 2));
+  EXPECT_EQ(page.image->DesignLeft(), 142);
+  EXPECT_EQ(page.image->DesignTop(), 74);
+}
+
 TEST(BoardImage, TourMessageWithoutFirstDoesNothing) {
   Page page;
   QEvent tour(WM_STARTTOUR);

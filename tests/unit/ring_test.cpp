@@ -372,7 +372,12 @@ INSTANTIATE_TEST_SUITE_P(Sizes, DrawRingIdentityTest,
                          ::testing::Values(IdentityCase{65, 65}, IdentityCase{281, 81}, IdentityCase{233, 81},
                                            IdentityCase{65, 57}, IdentityCase{31, 47}, IdentityCase{97, 13},
                                            IdentityCase{177, 164}, IdentityCase{258, 247},
-                                           IdentityCase{276, 171}, IdentityCase{3, 3}, IdentityCase{2, 2}),
+                                           IdentityCase{276, 171}, IdentityCase{3, 3}, IdentityCase{2, 2},
+                                           // The circle at 200 %; then drawn in bands of rows: the
+                                           // circles fitted to a large screen, and rows that do not
+                                           // divide evenly among the bands.
+                                           IdentityCase{562, 162}, IdentityCase{750, 216},
+                                           IdentityCase{622, 216}, IdentityCase{701, 199}),
                          [](const ::testing::TestParamInfo<IdentityCase>& info) {
                            return std::to_string(info.param.Width) + "x" + std::to_string(info.param.Height);
                          });
