@@ -89,7 +89,8 @@ def ring_figures(path, suffix=""):
         data = json.load(f)
     found = {}
     for entry in data.get("benchmarks", []):
-        name = entry.get("run_name", entry.get("name", ""))
+        # The benchmarks count the whole process's processor time, which adds this to the name.
+        name = entry.get("run_name", entry.get("name", "")).removesuffix("/process_time")
         if entry.get("run_type") == "aggregate" and entry.get("aggregate_name") != "median":
             continue
         unit = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}.get(entry.get("time_unit", "ns"), 1.0)
