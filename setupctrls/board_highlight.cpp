@@ -215,6 +215,7 @@ void TBoardHighlight::BuildImages() {
   FLooksRatio = ratio;
   FLooksOutdated = false;
   FLooksBuilt = 0;
+  FLookRing = {FRingColor, FNormalStrength, FGlintStrength, FBrightStrength};
   FGlintImage = QImage();
   FBrightImage = QImage();
   // In device pixels the ring is the ellipse inscribed in the circle's device size. On a
@@ -249,9 +250,11 @@ void TBoardHighlight::BuildImages() {
 
 void TBoardHighlight::BuildLook(TLook look) {
   QImage& image = look == TLook::Glint ? FGlintImage : look == TLook::Bright ? FBrightImage : FNormalImage;
-  const float strength = look == TLook::Glint    ? FGlintStrength
-                         : look == TLook::Bright ? FBrightStrength
-                                                 : FNormalStrength;
+  // In the colour and strengths the circle had when the looks were made, as if all three had
+  // been built then.
+  const float strength = look == TLook::Glint    ? FLookRing.Glint
+                         : look == TLook::Bright ? FLookRing.Bright
+                                                 : FLookRing.Normal;
   const bool glint = look == TLook::Glint;
   FLooksBuilt |= LookBit(look);
   // An empty circle shows nothing.
@@ -262,7 +265,7 @@ void TBoardHighlight::BuildLook(TLook look) {
   QImage ring(image.scanLine(FLookMargin) + 4 * FLookMargin, FRingSize.width(), FRingSize.height(),
               image.bytesPerLine(), QImage::Format_RGB32);
   // A circle one pixel wide or high gets the ring's centre line on that axis.
-  DrawRing(ring, FRingSize.width() - 1, FRingSize.height() - 1, strength, FRingColor, glint);
+  DrawRing(ring, FRingSize.width() - 1, FRingSize.height() - 1, strength, FLookRing.RingColor, glint);
   // Only the glint's white clears the fourth byte; the background under the other looks is
   // opaque already.
   if (glint) MakeOpaque(image);

@@ -12,6 +12,7 @@
 #include "platform/mouse_events.h"
 #include "setupctrls/popup_form.h"
 #include "setupctrls/radio_panel.h"
+#include "setupctrls/ring.h"
 #include "setupctrls/setup_types.h"
 
 class QAction;
@@ -168,6 +169,7 @@ class TBoardHighlight : public QWidget {
   QImage FUnderneath;
   QSize FRingSize;
   int FLookMargin = 0;
+  TRingLook FLookRing{};
   unsigned FLooksBuilt = 0;
   float FNormalStrength = 0.0f;
   float FGlintStrength = 0.0f;

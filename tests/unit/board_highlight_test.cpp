@@ -202,7 +202,8 @@ TEST(BoardHighlight, ImagesAreBuiltOnceAtRunTime) {
 }
 
 // The first paint builds the normal look only; the bright and glint looks are built when the
-// circle first shows them, over the board as it was at the first paint, like the normal one.
+// circle first shows them, over the board as it was at the first paint and in the colour the
+// circle had then, like the normal one.
 TEST(BoardHighlight, LaterLooksAreBuiltOnFirstShowOverTheFirstPaintsBoard) {
   Page page;
   auto* circle = page.Circle("Mode Settings", htSettings, {37, 21, 81, 57});
@@ -216,6 +217,7 @@ TEST(BoardHighlight, LaterLooksAreBuiltOnFirstShowOverTheFirstPaintsBoard) {
   EXPECT_FALSE(circle->LookBuilt(TLook::Glint));
 
   page.board->SetPicture(GradientPicture(40, 40));
+  circle->SetHighlightType(htOptions);
   circle->CMMouseEnter(1);
   const QImage shown = circle->grab().toImage().convertToFormat(QImage::Format_RGB32);
   EXPECT_TRUE(circle->LookBuilt(TLook::Bright));
