@@ -76,17 +76,16 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   DeclareWindow();
   DeclareMenu();
   DeclareBoardImage();
-  // In the declared view the board has its size already: the photograph is scaled for it on
-  // a worker thread while the page is built and the window shown.
-  if (const TRememberedView view = RememberedView(); !view.Fit && view.Zoom == 1.0) {
-    BoardImage1->PrepareDevicePicture();
-  }
+  // The photograph is scaled for the board on a worker thread as soon as the board's size is
+  // known: in the declared view now, while the page is built and the window shown; at another
+  // remembered zoom once the zoom is set. A fitted board waits for the window's size and is
+  // scaled at its first paint.
+  const TRememberedView view = RememberedView();
+  if (!view.Fit && view.Zoom == 1.0) BoardImage1->PrepareDevicePicture();
   DeclarePage();
   DeclareCardCommands();
-  ViewZoom = new TViewZoom(MainMenu1, Client(), BoardImage1, this);
-  // At another remembered zoom the board has its size from here on. A fitted board waits for
-  // the window's size and is scaled at its first paint.
-  if (!ViewZoom->FitToWindow()) BoardImage1->PrepareDevicePicture();
+  ViewZoom = new TViewZoom(MainMenu1, Client(), BoardImage1, this, view);
+  if (!view.Fit && view.Zoom != 1.0) BoardImage1->PrepareDevicePicture();
   WireCommand(Howtousethisprogram1, this, &TMainForm::Howtousethisprogram1Click);
   WireCommand(TechnicalSupport1, this, &TMainForm::TechnicalSupport1Click);
   Guarded(this, [this] { FormCreate(this); });

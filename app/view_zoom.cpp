@@ -74,7 +74,8 @@ TRememberedView RememberedView() {
   return view;
 }
 
-TViewZoom::TViewZoom(QMenuBar* menuBar, QWidget* client, TBoardImage* board, QObject* parent)
+TViewZoom::TViewZoom(QMenuBar* menuBar, QWidget* client, TBoardImage* board, QObject* parent,
+                     const TRememberedView& view)
     : QObject(parent), FClient(client), FBoard(board) {
   FMenu = new QMenu(QStringLiteral("&View"), menuBar);
   FMenu->setObjectName(QStringLiteral("View1"));
@@ -124,7 +125,6 @@ TViewZoom::TViewZoom(QMenuBar* menuBar, QWidget* client, TBoardImage* board, QOb
 
   // The remembered view. The window is not on the screen yet: a fitted zoom follows once the
   // client area has its size.
-  const TRememberedView view = RememberedView();
   FFitToWindow->setChecked(view.Fit);
   if (view.Fit) {
     ApplyFit();

@@ -39,9 +39,11 @@ class TViewZoom : public QObject {
   Q_OBJECT
 
  public:
-  // Adds the View menu to the menu bar right after the first menu (File) and reads the
-  // remembered zoom. The client is the widget the board is centred on.
-  TViewZoom(QMenuBar* menuBar, QWidget* client, TBoardImage* board, QObject* parent);
+  // Adds the View menu to the menu bar right after the first menu (File) and sets the
+  // remembered view (read from the settings store unless the caller has read it already). The
+  // client is the widget the board is centred on.
+  TViewZoom(QMenuBar* menuBar, QWidget* client, TBoardImage* board, QObject* parent,
+            const TRememberedView& view = RememberedView());
   // Writes a choice not yet remembered.
   ~TViewZoom() override;
 

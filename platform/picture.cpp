@@ -1,6 +1,6 @@
 #include "platform/picture.h"
 
-#include <QFile>
+#include <utility>
 
 #include "platform/jpeg_decoder.h"
 #include "platform/picture_prefetch.h"
@@ -11,28 +11,22 @@ void TPicture::Assign(const TPicture& other) {
   Changed();
 }
 
-bool TPicture::LoadFromJpeg(const QByteArray& bytes) {
-  FImage = DecodeJpeg(bytes);
-  Changed();
-  return HasGraphic();
-}
+bool TPicture::LoadFromJpeg(const QByteArray& bytes) { return TakeImage(DecodeJpeg(bytes)); }
 
 bool TPicture::LoadFromFile(const QString& path) {
-  if (std::optional<TPrefetchedPicture> prefetched = TakePrefetchedPicture(path)) {
-    if (!prefetched->Opened) {
-      Clear();
-      return false;
-    }
-    FImage = prefetched->Image;
-    Changed();
-    return HasGraphic();
-  }
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
+  std::optional<TPictureFile> file = TakePrefetchedPicture(path);
+  if (!file) file = ReadPictureFile(path);
+  if (!file->Opened) {
     Clear();
     return false;
   }
-  return LoadFromJpeg(file.readAll());
+  return TakeImage(std::move(file->Image));
+}
+
+bool TPicture::TakeImage(QImage image) {
+  FImage = std::move(image);
+  Changed();
+  return HasGraphic();
 }
 
 void TPicture::Clear() {

@@ -38,6 +38,8 @@ class TPicture {
   void Changed() {
     if (OnChange) OnChange();
   }
+  // Takes the decoded graphic (null for none) and notifies; true when there is a graphic.
+  bool TakeImage(QImage image);
 
   QImage FImage;
   bool FTransparent = false;

@@ -7,10 +7,8 @@
 
 #include "platform/jpeg_decoder.h"
 
-namespace {
-
-TPrefetchedPicture ReadAndDecode(const QString& path) {
-  TPrefetchedPicture result;
+TPictureFile ReadPictureFile(const QString& path) {
+  TPictureFile result;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return result;
   result.Opened = true;
@@ -18,11 +16,13 @@ TPrefetchedPicture ReadAndDecode(const QString& path) {
   return result;
 }
 
+namespace {
+
 // The pending prefetches by path. Held until the program ends, a prefetch nobody took is
 // waited for on the way out, so no worker outlives the data it uses.
 struct TPending {
   std::mutex Lock;
-  QHash<QString, std::shared_future<TPrefetchedPicture>> ByPath;
+  QHash<QString, std::shared_future<TPictureFile>> ByPath;
 };
 
 TPending& Pending() {
@@ -36,9 +36,9 @@ void PrefetchPicture(const QString& path) {
   TPending& pending = Pending();
   const std::lock_guard<std::mutex> guard(pending.Lock);
   if (pending.ByPath.contains(path)) return;
-  std::shared_future<TPrefetchedPicture> future;
+  std::shared_future<TPictureFile> future;
   try {
-    future = std::async(std::launch::async, ReadAndDecode, path).share();
+    future = std::async(std::launch::async, ReadPictureFile, path).share();
   } catch (const std::system_error&) {
     // No thread to be had: the load decodes the file itself, as without a prefetch.
     return;
@@ -46,8 +46,8 @@ void PrefetchPicture(const QString& path) {
   pending.ByPath.insert(path, future);
 }
 
-std::optional<TPrefetchedPicture> TakePrefetchedPicture(const QString& path) {
-  std::shared_future<TPrefetchedPicture> future;
+std::optional<TPictureFile> TakePrefetchedPicture(const QString& path) {
+  std::shared_future<TPictureFile> future;
   {
     TPending& pending = Pending();
     const std::lock_guard<std::mutex> guard(pending.Lock);

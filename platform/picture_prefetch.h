@@ -11,11 +11,14 @@
 // after it reads the file again.
 void PrefetchPicture(const QString& path);
 
-// The outcome of a prefetched read and decode.
-struct TPrefetchedPicture {
+// A picture file as read and decoded.
+struct TPictureFile {
   bool Opened = false;  // the file could be read
   QImage Image;         // null when the bytes did not decode
 };
 
+// Reads and decodes the file here and now: what a prefetch does on its worker thread.
+TPictureFile ReadPictureFile(const QString& path);
+
 // Takes the prefetch of this path, if there is one, waiting for it to finish.
-std::optional<TPrefetchedPicture> TakePrefetchedPicture(const QString& path);
+std::optional<TPictureFile> TakePrefetchedPicture(const QString& path);

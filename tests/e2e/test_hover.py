@@ -13,10 +13,8 @@ def scenario(s):
     main = s.wait_window("Setup")
     s.settle(lambda: "MAXIMIZED_VERT" in s.window_state(main), message="main window not maximised")
     # The help window opens by itself; Esc starts the tour, and Done ends it.
-    help_window = s.wait_window(HELP, timeout=30)
-    s.activate(help_window)
-    s.key("Escape")
-    s.wait_no_window(HELP)
+    s.wait_window(HELP, timeout=30)
+    s.dismiss(HELP, "Escape")
     tour = s.wait_window("Mode Settings")
     tx, ty, tw, th = s.geometry(tour)
     s.click(tx + tw - 64 + 29, ty + th - 44 + 12)

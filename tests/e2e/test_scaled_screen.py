@@ -17,10 +17,8 @@ def scenario(s):
     s.start(extra_env={"QT_SCALE_FACTOR": str(SCALE)})
     main = s.wait_window("Setup")
     s.settle(lambda: "MAXIMIZED_VERT" in s.window_state(main), message="main window not maximised")
-    help_window = s.wait_window(HELP, timeout=30)
-    s.activate(help_window)
-    s.key("Escape")
-    s.wait_no_window(HELP)
+    s.wait_window(HELP, timeout=30)
+    s.dismiss(HELP, "Escape")
     tour = s.wait_window(MODE)
     tx, ty, tw, th = s.geometry(tour)
 

@@ -70,7 +70,6 @@ def scenario(s):
 
     s.activate(main)
     s.key("alt+o")
-    s.settle(lambda: True)
     s.key("Return")
     led = s.wait_window("LED info")
     lx, ly, lw, lh = s.geometry(led)

@@ -86,21 +86,15 @@ def help_window_checks(s, main, tag):
 
     # Alt+H from the help window opens the main window's Help menu; T its Technical Support.
     s.key("alt+h")
-    s.settle(lambda: True)
     s.key("t")
-    support = s.wait_window("Technical Support")
+    s.wait_window("Technical Support")
     s.screenshot(f"user_{tag}_support")
-    s.activate(support)
-    s.key("Escape")
-    s.wait_no_window("Technical Support")
-    return help_window
+    s.dismiss("Technical Support", "Escape")
 
 
-def popup_checks(s, main, help_window, tag):
+def popup_checks(s, main, tag):
     # Esc in the help window starts the tour: the first circle's popup opens, pinned.
-    s.activate(help_window)
-    s.key("Escape")
-    s.wait_no_window(HELP)
+    s.dismiss(HELP, "Escape")
     popup = s.wait_window(MODE)
     s.settle(lambda: s.frame_extents(popup) != (0, 0, 0, 0), message=f"{tag}: popup never framed")
     s.activate(popup)
@@ -137,15 +131,12 @@ def popup_checks(s, main, help_window, tag):
     # Alt+O from the popup opens the main window's Options menu; Return its first entry.
     s.activate(popup)
     s.key("alt+o")
-    s.settle(lambda: True)
     s.key("Return")
-    led = s.wait_window("LED info")
+    s.wait_window("LED info")
     s.screenshot(f"user_{tag}_led")
 
     # Esc in a popup acts as Done.
-    s.activate(led)
-    s.key("Escape")
-    s.wait_no_window("LED info")
+    s.dismiss("LED info", "Escape")
 
     # The window manager minimises the popup: it closes, and the main window stays.
     s.activate(popup)
@@ -182,8 +173,8 @@ def scenario_at(program, screen):
         s.start()
         main = s.wait_window("Setup")
         s.settle(lambda: "MAXIMIZED_VERT" in s.window_state(main), message=f"{tag}: main window not maximised")
-        help_window = help_window_checks(s, main, tag)
-        popup_checks(s, main, help_window, tag)
+        help_window_checks(s, main, tag)
+        popup_checks(s, main, tag)
         restore_checks(s, main, tag)
     finally:
         s.close()

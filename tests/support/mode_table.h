@@ -3,6 +3,7 @@
 // The channel modes as a technician reads them off the card's manual, written out here
 // rather than taken from the program, so that a slip in the program's own table shows.
 
+#include "app/channel_plan.h"
 #include "app/mode_rules.h"
 
 namespace mode_table {
@@ -37,5 +38,15 @@ inline constexpr int kAfterClick[kModeJumperCount][kModeCount] = {
     /* TxRxPlus  */ {2, 2, 4, 4, 2, 2, 2},
     /* TxRxMinus */ {2, 2, 4, 4, 2, 2, 2},
 };
+
+// Four channels set differently, as a technician would: a modem, two buses, one off.
+inline TChannelPlan MixedPlan() {
+  TChannelPlan plan;
+  plan.SetMode(0, TChannelMode(TChannelMode::cmRS232));
+  plan.SetMode(1, TChannelMode(TChannelMode::cmTwoWire));
+  plan.SetMode(2, TChannelMode(TChannelMode::cmFourWireTerm));
+  plan.SetMode(3, TChannelMode(TChannelMode::cmDisabled));
+  return plan;
+}
 
 }  // namespace mode_table

@@ -9,22 +9,14 @@
 
 #include "app/jumper_card.h"
 #include "support/card_reading.h"
+#include "support/mode_table.h"
 
 namespace {
 
 using namespace card_reading;
+using mode_table::MixedPlan;
 
 const QDate kDate(2026, 3, 14);
-
-// Four channels set differently, as a technician would: a modem, two buses, one off.
-TChannelPlan BenchPlan() {
-  TChannelPlan plan;
-  plan.SetMode(0, TChannelMode(TChannelMode::cmRS232));
-  plan.SetMode(1, TChannelMode(TChannelMode::cmTwoWire));
-  plan.SetMode(2, TChannelMode(TChannelMode::cmFourWireTerm));
-  plan.SetMode(3, TChannelMode(TChannelMode::cmDisabled));
-  return plan;
-}
 
 struct CardFolder {
   QTemporaryDir dir;
@@ -32,7 +24,7 @@ struct CardFolder {
 };
 
 // Checks the bench plan's caps on a picture of the whole card.
-void ExpectBenchPlanCaps(const QImage& card) {
+void ExpectMixedPlanCaps(const QImage& card) {
   ASSERT_FALSE(card.isNull());
   // Middle of a two-pin drawing, between its pins: cap colour when fitted, base when open.
   const QPointF middle(17, 9);
@@ -60,7 +52,7 @@ TEST(JumperCard, PdfNamesEveryChannelAndItsModeInOrder) {
   CardFolder folder;
   const QString pdf = folder.Path("card.pdf");
   QString error;
-  ASSERT_TRUE(ExportJumperCard(pdf, BenchPlan(), kDate, &error)) << error.toStdString();
+  ASSERT_TRUE(ExportJumperCard(pdf, MixedPlan(), kDate, &error)) << error.toStdString();
   const QString text = PdfText(pdf);
   ASSERT_FALSE(text.isEmpty()) << "pdftotext read nothing";
   EXPECT_TRUE(text.contains(QStringLiteral("NB-QUADPORT Jumper Card")));
@@ -82,24 +74,24 @@ TEST(JumperCard, PdfNamesEveryChannelAndItsModeInOrder) {
 TEST(JumperCard, PdfDrawsFittedCapsInCapColourWhereTheDrawingPlacesThem) {
   CardFolder folder;
   const QString pdf = folder.Path("card.pdf");
-  ASSERT_TRUE(ExportJumperCard(pdf, BenchPlan(), kDate, nullptr));
-  ExpectBenchPlanCaps(PdfPicture(pdf, 100));
+  ASSERT_TRUE(ExportJumperCard(pdf, MixedPlan(), kDate, nullptr));
+  ExpectMixedPlanCaps(PdfPicture(pdf, 100));
 }
 
 TEST(JumperCard, PngIsOneA4PageWithTheSameCaps) {
   CardFolder folder;
   const QString png = folder.Path("card.PNG");
-  ASSERT_TRUE(ExportJumperCard(png, BenchPlan(), kDate, nullptr));
+  ASSERT_TRUE(ExportJumperCard(png, MixedPlan(), kDate, nullptr));
   const QImage card(png, "PNG");
   ASSERT_FALSE(card.isNull());
   EXPECT_NEAR(double(card.height()) / card.width(), 297.0 / 210.0, 0.01);
-  ExpectBenchPlanCaps(card);
+  ExpectMixedPlanCaps(card);
 }
 
 TEST(JumperCard, TextListsEachJumperInPlainWords) {
   CardFolder folder;
   const QString txt = folder.Path("card.txt");
-  ASSERT_TRUE(ExportJumperCard(txt, BenchPlan(), kDate, nullptr));
+  ASSERT_TRUE(ExportJumperCard(txt, MixedPlan(), kDate, nullptr));
   QFile file(txt);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QString text = QString::fromUtf8(file.readAll());
@@ -134,7 +126,7 @@ TEST_P(JumperCardRefuses, WithOneLineAndNoFile) {
   CardFolder folder;
   const QString path = folder.Path(GetParam().file);
   QString error;
-  EXPECT_FALSE(ExportJumperCard(path, BenchPlan(), kDate, &error));
+  EXPECT_FALSE(ExportJumperCard(path, MixedPlan(), kDate, &error));
   EXPECT_TRUE(error.contains(QLatin1String(GetParam().says))) << error.toStdString();
   EXPECT_FALSE(error.contains(u'\n'));
   EXPECT_FALSE(QFile::exists(path));
@@ -155,7 +147,7 @@ TEST(JumperCard, AFailedExportLeavesAnExistingFileAsItWas) {
   const QString path = folder.Path("card.txt");
   ASSERT_TRUE(QDir(folder.dir.path()).mkdir(QStringLiteral("card.txt")));
   QString error;
-  EXPECT_FALSE(ExportJumperCard(path, BenchPlan(), kDate, &error));
+  EXPECT_FALSE(ExportJumperCard(path, MixedPlan(), kDate, &error));
   EXPECT_TRUE(QFileInfo(path).isDir());
 }
 

@@ -25,7 +25,7 @@ TEST(PicturePrefetch, LoadTakesTheDecodedPicture) {
   WriteFile(path, bytes);
 
   PrefetchPicture(path);
-  const std::optional<TPrefetchedPicture> taken = TakePrefetchedPicture(path);
+  const std::optional<TPictureFile> taken = TakePrefetchedPicture(path);
   ASSERT_TRUE(taken.has_value());
   EXPECT_TRUE(taken->Opened);
   EXPECT_EQ(taken->Image, DecodeJpeg(bytes));

@@ -8,19 +8,13 @@
 #include <QTemporaryDir>
 
 #include "app/plan_store.h"
+#include "support/mode_table.h"
 
 namespace {
 
 TChannelMode Mode(TChannelMode::TEntry entry) { return TChannelMode(entry); }
 
-TChannelPlan MixedPlan() {
-  TChannelPlan plan;
-  plan.SetMode(0, Mode(TChannelMode::cmRS232));
-  plan.SetMode(1, Mode(TChannelMode::cmTwoWire));
-  plan.SetMode(2, Mode(TChannelMode::cmFourWireTerm));
-  plan.SetMode(3, Mode(TChannelMode::cmDisabled));
-  return plan;
-}
+using mode_table::MixedPlan;
 
 struct StoreFile {
   QTemporaryDir dir;
