@@ -5,6 +5,7 @@
 #include <QActionEvent>
 #include <QDate>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStandardPaths>
@@ -26,8 +27,21 @@ const QString kCardFilter = QStringLiteral("PDF document (*.pdf);;PNG picture (*
 }  // namespace
 
 void TMainForm::DeclareCardCommands() {
-  const auto store = OpenSettingsStore();
-  FPlan = LoadChannelPlan(*store);
+  const TSettingsFile store;
+  FPlan = LoadChannelPlan(store);
+  FSavedPlan = FPlan;
+  // Said once, at the start: the plan then shows its channels as not set, and the file is left
+  // as it is until the user has chosen every channel.
+  if (store.Unreadable()) {
+    QTimer::singleShot(0, this, [this, problem = store.Problem()] {
+      Application().MessageBox(
+          problem +
+              QStringLiteral(
+                  ".\n\nThe channel plan shows its channels as not set. The file is left as it is until "
+                  "you have chosen a mode for every channel in Settings, Channel Plan."),
+          QStringLiteral("Channel Plan"), MB_OK | MB_ICONEXCLAMATION);
+    });
+  }
 
   PrintJumperCard1 = new QAction(QStringLiteral("&Print Jumper Card..."), this);
   PrintJumperCard1->setObjectName(QStringLiteral("PrintJumperCard1"));
@@ -79,14 +93,26 @@ void TMainForm::PlacePlanCommand() {
 
 void TMainForm::SetPlan(const TChannelPlan& plan) {
   FPlan = plan;
-  const auto store = OpenSettingsStore();
-  if (SaveChannelPlan(*store, FPlan) || FSaveFailureShown) return;
-  // One message is enough: the plan stays in use for this run.
+  QString error;
+  // Only the channels changed since the last save are written, so a channel that another
+  // program saved meanwhile keeps its value.
+  switch (SaveChannelPlan(SettingsFilePath(), FSavedPlan, FPlan, &error)) {
+    case TSettingsFile::TSaved::Saved: FSavedPlan = FPlan; return;
+    // The file could not be read at the start and the user was told; it waits for a whole plan.
+    case TSettingsFile::TSaved::Kept: return;
+    case TSettingsFile::TSaved::Failed: break;
+  }
+  ShowSettingsSaveFailure(error);
+}
+
+void TMainForm::ShowSettingsSaveFailure(const QString& error) {
+  // One message is enough: the plan and the view stay in use for this run.
+  if (FSaveFailureShown) return;
   FSaveFailureShown = true;
   Application().MessageBox(
-      QStringLiteral("The channel plan could not be saved to %1. Your changes stay in use until the program "
-                     "closes.")
-          .arg(store->fileName()),
+      QStringLiteral(
+          "The settings could not be saved. %1.\n\nYour changes stay in use until the program closes.")
+          .arg(error),
       QStringLiteral("Channel Plan"), MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -101,6 +127,11 @@ void TMainForm::ChannelPlan1Click(QObject* /*Sender*/) {
 }
 
 void TMainForm::PrintJumperCard1Click(QObject* /*Sender*/) {
+  if (const QString unset = FPlan.UnsetChannelsText(); !unset.isEmpty()) {
+    Application().MessageBox(unset + QStringLiteral(" (Settings, Channel Plan)."),
+                             QStringLiteral("Print Jumper Card"), MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageSize(QPageSize(QPageSize::A4));
   printer.setDocName(QStringLiteral("%1 Jumper Card").arg(QLatin1String(kCardProductName)));
@@ -118,21 +149,26 @@ void TMainForm::PrintJumperCard1Click(QObject* /*Sender*/) {
 }
 
 void TMainForm::ExportJumperCard1Click(QObject* /*Sender*/) {
+  if (const QString unset = FPlan.UnsetChannelsText(); !unset.isEmpty()) {
+    Application().MessageBox(unset + QStringLiteral(" (Settings, Channel Plan)."),
+                             QStringLiteral("Export Jumper Card"), MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   QString chosenFilter;
-  QString file =
-      QFileDialog::getSaveFileName(this, QStringLiteral("Export Jumper Card"),
-                                   folder + QStringLiteral("/jumper-card.pdf"), kCardFilter, &chosenFilter);
+  // The dialog would ask about the name as typed, before the extension is added; the question
+  // is asked below about the name that is really written.
+  QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Export Jumper Card"),
+                                              folder + QStringLiteral("/jumper-card.pdf"), kCardFilter,
+                                              &chosenFilter, QFileDialog::DontConfirmOverwrite);
   if (file.isEmpty()) return;
-  // A name without a known extension takes the one of the chosen file type.
-  if (!CardFormatOf(file)) {
-    if (chosenFilter.contains(QLatin1String("*.png"))) {
-      file += QStringLiteral(".png");
-    } else if (chosenFilter.contains(QLatin1String("*.txt"))) {
-      file += QStringLiteral(".txt");
-    } else {
-      file += QStringLiteral(".pdf");
-    }
+  file = WithCardExtension(file, chosenFilter);
+  const QFileInfo existing(file);
+  if (existing.exists() || existing.isSymLink()) {
+    const int answer = Application().MessageBox(
+        QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(existing.fileName()),
+        QStringLiteral("Export Jumper Card"), MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
+    if (answer != IDYES) return;
   }
   ExportJumperCardTo(file);
 }

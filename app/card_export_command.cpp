@@ -1,7 +1,7 @@
 #include "app/card_export_command.h"
 
-#include <cstring>
-
+#include "app/checked_file.h"
+#include "app/command_line.h"
 #include "app/jumper_card.h"
 
 namespace {
@@ -24,28 +24,28 @@ QString ModeList() {
   return described.join(QStringLiteral(", "));
 }
 
-// Applies one "A=MODE" to the plan, or says what is wrong with it.
-bool ApplyChannel(const QString& given, TChannelPlan& plan, QString& error) {
+// Applies one "A=MODE" to the plan and gives its channel, or says what is wrong with it.
+std::optional<int> ApplyChannel(const QString& given, TChannelPlan& plan, QString& error) {
   const qsizetype equals = given.indexOf(u'=');
   if (equals < 0) {
     error = QStringLiteral("--channel %1: write it as LETTER=MODE, for example A=rs485-2w").arg(given);
-    return false;
+    return std::nullopt;
   }
   const QString letter = given.left(equals).trimmed();
   const QString key = given.mid(equals + 1);
   const auto channel = TChannelPlan::ChannelOfLetter(letter);
   if (!channel) {
     error = QStringLiteral("--channel %1: unknown channel \"%2\"; channels are A to D").arg(given, letter);
-    return false;
+    return std::nullopt;
   }
   const auto mode = TChannelMode::FromKey(key);
   if (!mode) {
     error = QStringLiteral("--channel %1: unknown mode \"%2\"; modes are %3")
                 .arg(given, key.trimmed(), ModeKeys().join(QStringLiteral(", ")));
-    return false;
+    return std::nullopt;
   }
   plan.SetMode(*channel, *mode);
-  return true;
+  return channel;
 }
 
 }  // namespace
@@ -65,43 +65,40 @@ void AddCardExportOptions(QCommandLineParser& parser) {
       QStringLiteral("LETTER=MODE")));
 }
 
-bool AsksForCardExport(int argc, const char* const* argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--") == 0) return false;
-    if (std::strcmp(argv[i], "--export-card") == 0 || std::strncmp(argv[i], "--export-card=", 14) == 0) {
-      return true;
-    }
-    // The help lists the export's options, and needs no window either.
-    for (const char* help : {"--help", "-h", "--help-all"}) {
-      if (std::strcmp(argv[i], help) == 0) return true;
-    }
-  }
-  return false;
-}
-
-int RunCardExport(const QCommandLineParser& parser, const TChannelPlan& saved, const QDate& date,
-                  QTextStream& out, QTextStream& err) {
+int RunCardExport(const QMap<QString, QStringList>& values, const TChannelPlan& saved, const QDate& date,
+                  QTextStream& out, QTextStream& err, const QString& savedProblem) {
   auto usage = [&](const QString& line) {
     err << line << Qt::endl;
     return kExitUsage;
   };
-  if (!parser.isSet(QLatin1String(kExportOption)))
+  if (!values.contains(QLatin1String(kExportOption)))
     return usage(QStringLiteral("--channel needs --export-card FILE"));
-  const QStringList files = parser.values(QLatin1String(kExportOption));
+  const QStringList files = values.value(QLatin1String(kExportOption));
   if (files.size() > 1) return usage(QStringLiteral("--export-card given more than once; give one FILE"));
-  if (!parser.positionalArguments().isEmpty()) {
-    return usage(QStringLiteral("Unexpected argument \"%1\"").arg(parser.positionalArguments().first()));
-  }
-  const QString file = files.first();
+  const QString file = files.value(0);
   if (file.isEmpty()) return usage(QStringLiteral("--export-card needs a FILE name"));
   if (!CardFormatOf(file)) {
-    return usage(QStringLiteral("%1: unknown file type; use a name ending in .pdf, .png or .txt").arg(file));
+    return usage(QStringLiteral("%1: unknown file type; use a name ending in .pdf, .png or .txt")
+                     .arg(ShownName(file)));
   }
 
   TChannelPlan plan = saved;
-  for (const QString& given : parser.values(QLatin1String(kChannelOption))) {
+  QMap<int, QString> given;
+  for (const QString& change : values.value(QLatin1String(kChannelOption))) {
     QString error;
-    if (!ApplyChannel(given, plan, error)) return usage(error);
+    const std::optional<int> channel = ApplyChannel(change, plan, error);
+    if (!channel) return usage(error);
+    // Two words on one channel are a mistake in the script, not a choice of the last one.
+    if (given.contains(*channel)) {
+      return usage(
+          QStringLiteral("--channel %1 and --channel %2: channel %3 given twice; give each channel once")
+              .arg(given.value(*channel), change, TChannelPlan::ChannelLetter(*channel)));
+    }
+    given.insert(*channel, change);
+  }
+  if (!savedProblem.isEmpty() && !plan.AllSet()) {
+    err << savedProblem << QStringLiteral("; give every channel with --channel") << Qt::endl;
+    return kExitWriteFailed;
   }
 
   QString error;
@@ -109,25 +106,19 @@ int RunCardExport(const QCommandLineParser& parser, const TChannelPlan& saved, c
     err << error << Qt::endl;
     return kExitWriteFailed;
   }
-  out << QStringLiteral("Wrote the jumper card to %1").arg(file) << Qt::endl;
+  out << QStringLiteral("Wrote the jumper card to %1").arg(ShownName(file)) << Qt::endl;
   return kExitWritten;
 }
 
 int CardExportCommand(const QStringList& arguments, const TChannelPlan& saved, const QDate& date,
-                      QTextStream& out, QTextStream& err) {
-  QCommandLineParser parser;
-  parser.setApplicationDescription(
-      QStringLiteral("Shows how to set the jumpers of the card's four channels."));
-  const QCommandLineOption help = parser.addHelpOption();
-  AddCardExportOptions(parser);
-  if (!parser.parse(arguments)) {
-    err << parser.errorText() << Qt::endl;
-    return kExitUsage;
-  }
-  if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
-    out << parser.helpText();
+                      QTextStream& out, QTextStream& err, const QString& savedProblem) {
+  const TCommandLineResult commandLine = ParseCommandLine(arguments);
+  if (commandLine.Action == clExit) {
+    out << commandLine.Output;
+    err << commandLine.Error;
     out.flush();
-    return kExitWritten;
+    err.flush();
+    return commandLine.ExitCode;
   }
-  return RunCardExport(parser, saved, date, out, err);
+  return RunCardExport(commandLine.Values, saved, date, out, err, savedProblem);
 }

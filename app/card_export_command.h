@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QDate>
+#include <QMap>
 #include <QStringList>
 #include <QTextStream>
 
@@ -9,7 +10,9 @@
 
 // The jumper card from a script: `Settings --export-card FILE [--channel A=MODE ...]`
 // writes the card for the saved plan with the given channels changed, without a window.
-// The changes are for this card only; the saved plan stays as it is.
+// The changes are for this card only; the saved plan stays as it is. A channel given twice is a
+// wrong command line. A channel whose saved value cannot be read must be given, or nothing is
+// written (exit 1, naming the channel and the saved value).
 
 // Exit codes: the card was written; writing it failed; the command line was wrong.
 constexpr int kExitWritten = 0;
@@ -20,17 +23,14 @@ constexpr int kExitUsage = 2;
 // its --help).
 void AddCardExportOptions(QCommandLineParser& parser);
 
-// Whether the arguments ask for a card export (or for the help that lists its options);
-// looked at before any application object exists, so the program can start without a
-// display.
-bool AsksForCardExport(int argc, const char* const* argv);
+// Runs the export that the program's command line (command_line.h) asked for, with its values.
+// Writes one line: on success to `out`, on failure to `err`. `savedProblem` is set when the
+// settings file could not be read: then every channel must be given with --channel. Returns the
+// exit code.
+int RunCardExport(const QMap<QString, QStringList>& values, const TChannelPlan& saved, const QDate& date,
+                  QTextStream& out, QTextStream& err, const QString& savedProblem = QString());
 
-// Runs the export that a parser holding the options above has parsed. Writes one line:
-// on success to `out`, on failure to `err`. Returns the exit code.
-int RunCardExport(const QCommandLineParser& parser, const TChannelPlan& saved, const QDate& date,
-                  QTextStream& out, QTextStream& err);
-
-// Parses `arguments` (the program's name first) with the export's own options and --help,
-// and prints the help or runs the export.
+// Reads `arguments` (the program's name first) with the program's one command-line parser and
+// prints the help or runs the export.
 int CardExportCommand(const QStringList& arguments, const TChannelPlan& saved, const QDate& date,
-                      QTextStream& out, QTextStream& err);
+                      QTextStream& out, QTextStream& err, const QString& savedProblem = QString());

@@ -158,8 +158,19 @@ void TChannelPlanWindow::SetPlan(const TChannelPlan& plan) {
 void TChannelPlanWindow::ShowRow(int channel) {
   const TChannelMode mode = FPlan.Mode(channel);
   TRow& row = FRows[channel];
-  row.List->setCurrentIndex(mode.EntryIndex());
   row.Jumpers.Show(mode.Placement());
+  if (!FPlan.IsSet(channel)) {
+    // The saved value could not be read: no entry is chosen, and the mark says so until the user
+    // chooses one. The card cannot be printed meanwhile.
+    row.List->setCurrentIndex(-1);
+    row.Mark->setText(QStringLiteral("Not set: choose a mode"));
+    row.Mark->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold"));
+    row.Mark->setToolTip(
+        QStringLiteral("The saved value \"%1\" could not be read as a mode").arg(FPlan.UnreadValue(channel)));
+    return;
+  }
+  row.List->setCurrentIndex(mode.EntryIndex());
+  row.Mark->setStyleSheet(QString());
   row.Mark->setText(FPlan.DiffersFromFactory(channel) ? QStringLiteral("Changed from factory") : QString());
   row.Mark->setToolTip(FPlan.DiffersFromFactory(channel)
                            ? QStringLiteral("The card leaves the factory in RS 232 Mode")
@@ -169,7 +180,7 @@ void TChannelPlanWindow::ShowRow(int channel) {
 void TChannelPlanWindow::ListChosen(int channel) {
   SelectChannel(channel);
   const auto mode = TChannelMode::FromEntry(FRows[channel].List->currentIndex());
-  if (!mode || *mode == FPlan.Mode(channel)) return;
+  if (!mode || (FPlan.IsSet(channel) && *mode == FPlan.Mode(channel))) return;
   FPlan.SetMode(channel, *mode);
   ShowRow(channel);
   Changed();

@@ -141,3 +141,7 @@ QString DisplayArgument(const QStringList& arguments) {
 QString PlatformArgument(const QStringList& arguments) {
   return ToolkitValue(arguments, QStringLiteral("platform"));
 }
+
+QString ToolkitArgument(const QStringList& arguments, const QString& name) {
+  return ToolkitValue(arguments, name);
+}

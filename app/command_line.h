@@ -23,7 +23,10 @@ struct TCommandLineResult {
 };
 
 // The program's own options, in the order the usage text lists them. Adding an option is
-// adding an entry here and reading it from TCommandLineResult::Values.
+// adding an entry here (or, for a command of its own such as the card export, an Add...Options
+// function called from ParseCommandLine and UsageText) and reading it from
+// TCommandLineResult::Values. Single-dash words are names, as the toolkit reads its own
+// (-platform, -display): "-export-card" is "--export-card".
 QList<QCommandLineOption> ProgramOptions();
 
 // The usage text that --help prints.
@@ -39,3 +42,7 @@ QString DisplayArgument(const QStringList& arguments);
 
 // The platform the user chose on the command line with -platform, or empty.
 QString PlatformArgument(const QStringList& arguments);
+
+// The value of one of the toolkit's arguments ("-name value", "--name value" or "--name=value"),
+// or empty.
+QString ToolkitArgument(const QStringList& arguments, const QString& name);

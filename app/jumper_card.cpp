@@ -4,9 +4,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextStream>
 
+#include "app/checked_file.h"
 #include "app/jumper_block.h"
 #include "setupctrls/jumper_drawing.h"
 
@@ -231,6 +231,14 @@ std::optional<TCardFormat> CardFormatOf(const QString& fileName) {
   return std::nullopt;
 }
 
+QString WithCardExtension(const QString& fileName, const QString& chosenFilter) {
+  // A name without a known extension takes the one of the chosen file type.
+  if (CardFormatOf(fileName)) return fileName;
+  if (chosenFilter.contains(QLatin1String("*.png"))) return fileName + QStringLiteral(".png");
+  if (chosenFilter.contains(QLatin1String("*.txt"))) return fileName + QStringLiteral(".txt");
+  return fileName + QStringLiteral(".pdf");
+}
+
 bool ExportJumperCard(const QString& fileName, const TChannelPlan& plan, const QDate& date, QString* error) {
   auto fail = [&](const QString& why) {
     if (error) *error = why;
@@ -238,8 +246,13 @@ bool ExportJumperCard(const QString& fileName, const TChannelPlan& plan, const Q
   };
   const auto format = CardFormatOf(fileName);
   if (!format) {
-    return fail(
-        QStringLiteral("%1: unknown file type; use a name ending in .pdf, .png or .txt").arg(fileName));
+    return fail(QStringLiteral("%1: unknown file type; use a name ending in .pdf, .png or .txt")
+                    .arg(ShownName(fileName)));
+  }
+  // A channel whose saved mode could not be read has no placement to print; the card would
+  // show something the user never chose.
+  if (const QString unset = plan.UnsetChannelsText(); !unset.isEmpty()) {
+    return fail(QStringLiteral("Cannot write %1: %2").arg(ShownName(fileName), unset));
   }
   // The whole card is rendered before the file is touched, so a rendering failure
   // leaves no file at all.
@@ -249,14 +262,7 @@ bool ExportJumperCard(const QString& fileName, const TChannelPlan& plan, const Q
     case TCardFormat::Png: bytes = RenderPng(plan, date); break;
     case TCardFormat::Text: bytes = JumperCardText(plan, date).toUtf8(); break;
   }
-  if (bytes.isEmpty()) return fail(QStringLiteral("%1: the card could not be drawn").arg(fileName));
-
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) {
-    return fail(QStringLiteral("Cannot write %1: %2").arg(fileName, file.errorString()));
-  }
-  if (file.write(bytes) != bytes.size() || !file.commit()) {
-    return fail(QStringLiteral("Cannot write %1: %2").arg(fileName, file.errorString()));
-  }
-  return true;
+  if (bytes.isEmpty())
+    return fail(QStringLiteral("%1: the card could not be drawn").arg(ShownName(fileName)));
+  return WriteFileChecked(fileName, bytes, error);
 }

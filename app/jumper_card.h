@@ -32,8 +32,12 @@ enum class TCardFormat { Pdf, Png, Text };
 // The format a file name asks for by its extension (".pdf", ".png", ".txt", any case).
 std::optional<TCardFormat> CardFormatOf(const QString& fileName);
 
-// Writes the card to `fileName` in the format its extension names. The file is written
-// under a temporary name and renamed when complete, so a failure leaves no partial file
-// and an existing file unchanged. On failure returns false and puts one line saying why
-// into `error`.
+// The name the Export dialog's choice is written to: with the extension of the chosen file type
+// (a filter such as "PNG picture (*.png)") when the name has no known one.
+QString WithCardExtension(const QString& fileName, const QString& chosenFilter);
+
+// Writes the card to `fileName` in the format its extension names, through the checked write
+// (checked_file.h): a failure leaves no partial file and an existing file unchanged, and a
+// planted link or a FIFO at the name is refused. A plan with a channel that is not set is
+// refused as well. On failure returns false and puts one line saying why into `error`.
 bool ExportJumperCard(const QString& fileName, const TChannelPlan& plan, const QDate& date, QString* error);

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDate>
+#include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
 
@@ -7,11 +8,16 @@
 #include "app/command_line.h"
 #include "app/display_session.h"
 #include "app/main_form.h"
+#include "app/native_name.h"
 #include "app/plan_store.h"
 #include "app/settings_store.h"
+#include "app/single_instance.h"
 #include "platform/application.h"
 
 namespace {
+
+// How long a second start waits for the running window to answer.
+constexpr int kHandOverMs = 5000;
 
 // The card export runs from scripts, often where there is no display: it draws on the
 // offscreen platform and never opens a window.
@@ -22,36 +28,69 @@ void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QStr
   std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
-int ExportCardAndExit(int argc, char** argv) {
+int ExportCardAndExit(char** argv, const TCommandLineResult& commandLine) {
   qInstallMessageHandler(QuietMessages);
+  // The export draws offscreen whatever platform the environment or the command line names: it
+  // needs no display, and one that cannot open would end the program. The toolkit's own
+  // arguments (-platform, -display) are therefore not handed on to it.
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication application(argc, argv);
+  int toolkitArgc = 1;
+  QGuiApplication application(toolkitArgc, argv);
   QGuiApplication::setApplicationName(QStringLiteral("Setup"));
   QTextStream out(stdout);
   QTextStream err(stderr);
-  const auto store = OpenSettingsStore();
-  return CardExportCommand(QGuiApplication::arguments(), LoadChannelPlan(*store), QDate::currentDate(), out,
-                           err);
+  const TSettingsFile store;
+  return RunCardExport(commandLine.Values, LoadChannelPlan(store), QDate::currentDate(), out, err,
+                       store.Unreadable() ? store.Problem() : QString());
 }
 
+// The arguments as text that gives their bytes back unchanged (native_name.h): a file name
+// that is not UTF-8 reaches the file system as it was typed.
 QStringList ArgumentsOf(int argc, char** argv) {
   QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+  for (int i = 0; i < argc; ++i) arguments.append(NameFromBytes(QByteArray(argv[i])));
   return arguments;
 }
 
 void Print(FILE* stream, const QString& text) {
   if (text.isEmpty()) return;
-  const QByteArray bytes = text.toLocal8Bit();
+  const QByteArray bytes = NameToBytes(text);
   std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
   std::fflush(stream);
+}
+
+// Finds out which platform the window can open on, before the toolkit would try (it ends the
+// program with an abort when it cannot). Returns one line for the user when none can.
+QString PreparePlatform(const QStringList& arguments) {
+  TSessionFacts facts;
+  facts.SessionType = qEnvironmentVariable("XDG_SESSION_TYPE");
+  facts.WaylandName = qEnvironmentVariable("WAYLAND_DISPLAY");
+  facts.UserPlatform = PlatformArgument(arguments);
+  if (facts.UserPlatform.isEmpty()) facts.UserPlatform = qEnvironmentVariable("QT_QPA_PLATFORM");
+  const QString pluginPath = ToolkitArgument(arguments, QStringLiteral("platformpluginpath"));
+  if (!facts.UserPlatform.isEmpty()) {
+    if (QString problem = UnknownPlatformProblem(facts.UserPlatform, pluginPath); !problem.isEmpty())
+      return problem;
+  }
+  facts.WaylandPlugin = UnknownPlatformProblem(QStringLiteral("wayland"), pluginPath).isEmpty();
+  const bool mayUseWayland =
+      facts.UserPlatform.isEmpty() || facts.UserPlatform.startsWith(QStringLiteral("wayland"));
+  if (mayUseWayland && !facts.WaylandName.isEmpty()) facts.WaylandDisplay = WaylandAnswers(facts.WaylandName);
+  const QString displayName = DisplayArgument(arguments);
+  // Asking an X server is only worth it where the X platform may be used.
+  if (facts.UserPlatform.isEmpty() || facts.UserPlatform.startsWith(QStringLiteral("xcb"))) {
+    facts.XReachable = XServerAnswers(displayName);
+  }
+  const QString platform = ChoosePlatform(facts);
+  if (!platform.isEmpty()) qputenv("QT_QPA_PLATFORM", platform.toLatin1());
+  return DisplayProblem(facts, platform, displayName);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   // The command line is read before any window system is opened, so --help and --version
-  // work anywhere.
+  // work anywhere. One parser reads it for the window and the export alike.
   const QStringList arguments = ArgumentsOf(argc, argv);
   const TCommandLineResult commandLine = ParseCommandLine(arguments);
   Print(stdout, commandLine.Output);
@@ -60,23 +99,20 @@ int main(int argc, char** argv) {
   // The card export writes its file without a window, also where there is no display.
   if (commandLine.Values.contains(QStringLiteral("export-card")) ||
       commandLine.Values.contains(QStringLiteral("channel"))) {
-    return ExportCardAndExit(argc, argv);
+    return ExportCardAndExit(argv, commandLine);
   }
 
-  TSessionFacts facts;
-  facts.SessionType = qEnvironmentVariable("XDG_SESSION_TYPE");
-  facts.WaylandDisplay = !qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty();
-  facts.UserPlatform = PlatformArgument(arguments);
-  if (facts.UserPlatform.isEmpty()) facts.UserPlatform = qEnvironmentVariable("QT_QPA_PLATFORM");
-  const QString displayName = DisplayArgument(arguments);
-  // Asking an X server is only worth it where the X platform may be used.
-  if (facts.UserPlatform.isEmpty() || facts.UserPlatform.startsWith(QStringLiteral("xcb"))) {
-    facts.XReachable = XServerAnswers(displayName);
+  // A window is open already for this user and settings: it comes to the front instead.
+  const QString settingsFolder = QFileInfo(SettingsFilePath()).absolutePath();
+  switch (TSingleInstance::HandOver(settingsFolder, kHandOverMs)) {
+    case TSingleInstance::THandOver::Raised: return 0;
+    case TSingleInstance::THandOver::NoAnswer:
+      Print(stderr, QStringLiteral("Settings: the program is running already but does not answer.\n"));
+      return 1;
+    case TSingleInstance::THandOver::NoneRunning: break;
   }
-  const QString platform = ChoosePlatform(facts);
-  if (!platform.isEmpty()) qputenv("QT_QPA_PLATFORM", platform.toLatin1());
-  // The toolkit would abort with a message about plugins; the user learns more from this.
-  if (const QString problem = DisplayProblem(facts, platform, displayName); !problem.isEmpty()) {
+
+  if (const QString problem = PreparePlatform(arguments); !problem.isEmpty()) {
     Print(stderr, problem + QLatin1Char('\n'));
     return 1;
   }
@@ -88,8 +124,18 @@ int main(int argc, char** argv) {
   // by this id.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.example.NbQuadportSetup"));
 
+  TSingleInstance instance(settingsFolder);
+  instance.Listen();
+
   Application().Initialize();
   Application().CreateForm(MainForm);
+  QObject::connect(&instance, &TSingleInstance::activationRequested, MainForm, [] {
+    if (MainForm == nullptr) return;
+    MainForm->setWindowState(MainForm->windowState() & ~Qt::WindowMinimized);
+    MainForm->show();
+    MainForm->raise();
+    MainForm->activateWindow();
+  });
   Application().Run();
 
   // The main form takes everything it owns with it; the channel plan was saved as it

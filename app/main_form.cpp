@@ -85,6 +85,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   DeclarePage();
   DeclareCardCommands();
   ViewZoom = new TViewZoom(MainMenu1, Client(), BoardImage1, this, view);
+  connect(ViewZoom, &TViewZoom::rememberFailed, this, &TMainForm::ShowSettingsSaveFailure);
   if (!view.Fit && view.Zoom != 1.0) BoardImage1->PrepareDevicePicture();
   WireCommand(Howtousethisprogram1, this, &TMainForm::Howtousethisprogram1Click);
   WireCommand(TechnicalSupport1, this, &TMainForm::TechnicalSupport1Click);

@@ -87,8 +87,10 @@ class TMainForm : public QMainWindow {
 
   // The plan of all four channels, as loaded at start and changed in the plan window.
   const TChannelPlan& Plan() const { return FPlan; }
-  // Takes a new plan and saves it; a failed save is reported once.
+  // Takes a new plan and saves the channels that changed; a failed save is reported once.
   void SetPlan(const TChannelPlan& plan);
+  // Tells the user that a settings save failed, the first time one does in this run.
+  void ShowSettingsSaveFailure(const QString& error);
   // The plan window, once it has been opened.
   TChannelPlanWindow* PlanWindow() const { return FPlanWindow; }
   // Writes the card for the plan to `fileName`, as the export command does after its file
@@ -121,6 +123,9 @@ class TMainForm : public QMainWindow {
   void PlacePlanCommand();
 
   TChannelPlan FPlan;
+  // The plan as the settings file holds it, as far as this window knows: what was read at
+  // start, then what it saved last.
+  TChannelPlan FSavedPlan;
   TChannelPlanWindow* FPlanWindow = nullptr;
   QMenu* FSettingsMenu = nullptr;
   QAction* FPlanSeparator = nullptr;

@@ -2,32 +2,38 @@
 
 namespace {
 
-constexpr auto kGroup = "ChannelPlan";
+QString KeyOf(int channel) { return QStringLiteral("ChannelPlan/") + TChannelPlan::ChannelLetter(channel); }
 
 }  // namespace
 
-TChannelPlan LoadChannelPlan(QSettings& store) {
+TChannelPlan LoadChannelPlan(const TSettingsFile& store) {
   TChannelPlan plan;
-  store.beginGroup(QLatin1String(kGroup));
   for (int channel = 0; channel < kChannelCount; ++channel) {
-    const QVariant value = store.value(TChannelPlan::ChannelLetter(channel));
-    // A hand-edited file may hold a list or a number here; only a known key counts.
-    if (value.typeId() != QMetaType::QString) continue;
-    if (const auto mode = TChannelMode::FromKey(value.toString())) plan.SetMode(channel, *mode);
+    if (store.Unreadable()) {
+      plan.SetUnread(channel, QStringLiteral("file not readable"));
+      continue;
+    }
+    const std::optional<QString> value = store.Value(KeyOf(channel));
+    if (!value) continue;
+    if (const auto mode = TChannelMode::FromKey(*value)) {
+      plan.SetMode(channel, *mode);
+    } else {
+      plan.SetUnread(channel, *value);
+    }
   }
-  store.endGroup();
   return plan;
 }
 
-bool SaveChannelPlan(QSettings& store, const TChannelPlan& plan) {
-  store.beginGroup(QLatin1String(kGroup));
+TSettingsFile::TSaved SaveChannelPlan(const QString& path, const TChannelPlan& before,
+                                      const TChannelPlan& plan, QString* error) {
+  QMap<QString, QString> changes;
   for (int channel = 0; channel < kChannelCount; ++channel) {
-    store.setValue(TChannelPlan::ChannelLetter(channel), plan.Mode(channel).Key());
+    if (!plan.IsSet(channel)) continue;
+    if (before.IsSet(channel) && before.Mode(channel) == plan.Mode(channel)) continue;
+    changes.insert(KeyOf(channel), plan.Mode(channel).Key());
   }
-  store.endGroup();
-  store.sync();
-  // A file that could not be parsed when it was read is replaced whole by this write;
-  // its format error stays in the status, but only an access error means nothing was
-  // written.
-  return store.status() != QSettings::AccessError;
+  if (changes.isEmpty()) return TSettingsFile::TSaved::Saved;
+  const auto unreadable =
+      plan.AllSet() ? TSettingsFile::TUnreadable::Replace : TSettingsFile::TUnreadable::Keep;
+  return TSettingsFile::Save(path, changes, unreadable, error);
 }

@@ -63,11 +63,11 @@ double FitZoom(QSize unzoomedBoard, QSize outer, QSize client, int headerBottom)
 }
 
 TRememberedView RememberedView() {
-  const auto store = OpenSettingsStore();
+  const TSettingsFile store;
   TRememberedView view;
-  view.Fit = store->value(QString::fromLatin1(kFitKey), false).toBool();
+  view.Fit = store.Value(QString::fromLatin1(kFitKey)) == QStringLiteral("true");
   bool ok = false;
-  const double zoom = store->value(QString::fromLatin1(kZoomKey), 1.0).toDouble(&ok);
+  const double zoom = store.Value(QString::fromLatin1(kZoomKey)).value_or(QStringLiteral("1")).toDouble(&ok);
   // Anything else (a hand-edited or damaged file) leaves the declared view.
   if (ok && std::isfinite(zoom) && zoom >= TBoardImage::kMinZoom && zoom <= TBoardImage::kMaxZoom)
     view.Zoom = zoom;
@@ -134,7 +134,11 @@ TViewZoom::TViewZoom(QMenuBar* menuBar, QWidget* client, TBoardImage* board, QOb
 }
 
 TViewZoom::~TViewZoom() {
-  if (FRememberTimer.isActive()) Remember();
+  // The window that would show a failure is going; the failure goes to the log instead.
+  if (FRememberTimer.isActive()) {
+    blockSignals(true);
+    Remember();
+  }
 }
 
 void TViewZoom::StepZoom(int direction) {
@@ -184,9 +188,17 @@ void TViewZoom::ApplyFit() {
 
 void TViewZoom::Remember() {
   FRememberTimer.stop();
-  const auto store = OpenSettingsStore();
-  store->setValue(QString::fromLatin1(kFitKey), FRememberFit);
-  store->setValue(QString::fromLatin1(kZoomKey), FRememberZoom);
+  QString error;
+  // A file that could not be read at the start is left alone (the user was told then); the view
+  // is not worth replacing a whole file for.
+  const auto saved = TSettingsFile::Save(
+      SettingsFilePath(),
+      {{QString::fromLatin1(kFitKey), FRememberFit ? QStringLiteral("true") : QStringLiteral("false")},
+       {QString::fromLatin1(kZoomKey), QString::number(FRememberZoom)}},
+      TSettingsFile::TUnreadable::Keep, &error);
+  if (saved != TSettingsFile::TSaved::Failed) return;
+  if (signalsBlocked()) qWarning("%s", qPrintable(error));
+  emit rememberFailed(error);
 }
 
 bool TViewZoom::eventFilter(QObject* watched, QEvent* event) {

@@ -63,6 +63,10 @@ class TViewZoom : public QObject {
   // height it will have.
   int HeaderBottom() const;
 
+ signals:
+  // Remembering the view failed; the error names the file and the reason.
+  void rememberFailed(const QString& error);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -2,6 +2,8 @@
 
 #include "platform/dynamic_library.h"
 
+#include <string>
+
 // Constant-initialised, so the flag and the variables are valid before any other code runs.
 constinit TGetNumCards GetNumCards = nullptr;
 constinit TQueryCardInfo QueryCardInfo = nullptr;
@@ -39,6 +41,30 @@ constinit TRelOutPortDWord RelOutPortDWord = nullptr;
 
 constinit bool DriverLoaded = false;
 
+#ifndef SETUP_DRIVER_PATH
+#define SETUP_DRIVER_PATH "/usr/local/lib/nbquadport/KORDRV.dll"
+#endif
+const char kDriverInstallPath[] = SETUP_DRIVER_PATH;
+
+namespace {
+
+std::string& GivenPath() {
+  static std::string path;
+  return path;
+}
+
+}  // namespace
+
+void SetDriverLibraryPath(const char* Path) {
+  if (Path == nullptr) {
+    GivenPath().clear();
+  } else if (Path[0] == '/') {
+    GivenPath() = Path;
+  }
+}
+
+const char* DriverLibraryPath() { return GivenPath().empty() ? kDriverInstallPath : GivenPath().c_str(); }
+
 namespace {
 
 // Stores the address of one exported function in its variable, null when the library lacks
@@ -55,7 +81,7 @@ void LoadDriver() {
   if (DriverLoaded) return;
 
   // The handle is not kept: the library stays loaded until the process ends.
-  const DynamicLibrary::THandle library = DynamicLibrary::LoadLibrary(kDriverLibraryName);
+  const DynamicLibrary::THandle library = DynamicLibrary::LoadLibraryFile(DriverLibraryPath());
   if (library == nullptr) return;
 
   // Every name is looked up, even after a miss, so that the names found are all bound.

@@ -9,6 +9,19 @@
 
 constexpr char kDriverLibraryName[] = "KORDRV.dll";
 
+// The library is loaded from one absolute path only, never through the library search path
+// (LD_LIBRARY_PATH and the like, whose empty elements mean the current folder, where anyone may
+// have put a file of that name): the path a page gave with SetDriverLibraryPath, or else
+// kDriverInstallPath, the library's place under the program's install prefix.
+extern const char kDriverInstallPath[];
+
+// Sets the library's absolute path for later LoadDriver calls (a page that knows where its
+// card's maker installs the driver). A path that is not absolute is ignored. Null goes back
+// to kDriverInstallPath.
+void SetDriverLibraryPath(const char* Path);
+// The path LoadDriver loads from.
+const char* DriverLibraryPath();
+
 using TGetNumCards = std::int32_t (*)();
 using TQueryCardInfo = std::int32_t (*)(std::int32_t CardIndex, void* Info, std::uint32_t InfoSize);
 using TQueryBARBase = std::uint32_t (*)(std::int32_t CardIndex, std::int32_t BarIndex);
@@ -89,7 +102,7 @@ extern TRelOutPortDWord RelOutPortDWord;
 // the process.
 extern bool DriverLoaded;
 
-// Loads the library and looks up every function, unless an earlier call already succeeded. A
-// failed call changes nothing visible to the user, and a later call tries again. The library
-// is never unloaded.
+// Loads the library from DriverLibraryPath() and looks up every function, unless an earlier call
+// already succeeded. A missing library, or a failed call, changes nothing visible to the user, and
+// a later call tries again. The library is never unloaded.
 void LoadDriver();

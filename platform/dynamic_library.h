@@ -12,6 +12,10 @@ using THandle = void*;
 // cannot be found or loaded; nothing is shown to the user either way.
 THandle LoadLibrary(const char* FileName);
 
+// Loads the library at an absolute path, without any search. Returns null for a path that is
+// not absolute, or when the file is missing or cannot be loaded; nothing is shown either way.
+THandle LoadLibraryFile(const char* AbsolutePath);
+
 // The address of the exported function ProcName, or null when the library lacks it or the
 // handle is null.
 void* GetProcAddress(THandle Library, const char* ProcName);

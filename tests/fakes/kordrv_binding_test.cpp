@@ -1,6 +1,6 @@
 // The card driver binding against the substitute libraries. Each test runs in a process of its
-// own, started by ctest with the folder of one substitute (or a folder without any) as the
-// library search path, because the binding and the loaded library last for the whole process.
+// own, started by ctest with one substitute's file (or a file in a folder without any) given as the
+// driver's path, because the binding and the loaded library last for the whole process.
 
 #include "driver/kordrv.h"
 
@@ -73,7 +73,7 @@ const std::vector<TBoundName>& BoundNames() {
 // A reference to the driver library if this process has it loaded already; it never loads it.
 class TLoadedDriver {
  public:
-  TLoadedDriver() : FHandle(dlopen(kDriverLibraryName, RTLD_NOW | RTLD_NOLOAD)) {}
+  TLoadedDriver() : FHandle(dlopen(DriverLibraryPath(), RTLD_NOW | RTLD_NOLOAD)) {}
   ~TLoadedDriver() {
     if (FHandle != nullptr) dlclose(FHandle);
   }
@@ -115,8 +115,8 @@ TEST(KordrvBinding, WithoutLibraryNothingIsBound) {
 
   ExpectNothingShown(boxes);
 
-  // The search path really offers no library, so the binding had nothing to find.
-  void* library = dlopen(kDriverLibraryName, RTLD_NOW | RTLD_LOCAL);
+  // The given path really holds no library, so the binding had nothing to find.
+  void* library = dlopen(DriverLibraryPath(), RTLD_NOW | RTLD_LOCAL);
   EXPECT_EQ(library, nullptr);
   if (library != nullptr) dlclose(library);
 }
@@ -167,7 +167,7 @@ TEST(KordrvBinding, SecondLoadReturnsAtOnce) {
   // The binding holds exactly one reference to the library: dropping a probe reference and then
   // one more unloads it, which it would not if the second call had loaded it again. This ends
   // the library's life in this process, so nothing may call the bound functions afterwards.
-  void* probe = dlopen(kDriverLibraryName, RTLD_NOW | RTLD_NOLOAD);
+  void* probe = dlopen(DriverLibraryPath(), RTLD_NOW | RTLD_NOLOAD);
   ASSERT_NE(probe, nullptr) << "the library must stay loaded";
   dlclose(probe);
   EXPECT_EQ(log.Unloads(), 0);
@@ -211,6 +211,35 @@ TEST(KordrvBinding, OneMissingNameFailsTheBinding) {
   EXPECT_EQ(other.Address(), driver.Export(other.Name)) << other.Name;
   EXPECT_EQ(missingEntry->Address(), nullptr);
 
+  ExpectNothingShown(boxes);
+}
+
+// A library planted in the current folder, with a search path whose empty element stands for
+// that folder (ctest starts this case so): the loader would find it by its bare name, and the
+// binding, given no path, still does not load it.
+TEST(KordrvBinding, SearchPathIsNeverUsed) {
+  MessageBoxRecorder boxes;
+  TDriverLoadLog log;
+  ASSERT_STREQ(DriverLibraryPath(), kDriverInstallPath);
+  ASSERT_NE(kDriverInstallPath[0], '\0');
+  EXPECT_EQ(kDriverInstallPath[0], '/');
+
+  LoadDriver();
+  ExpectNothingBound();
+  EXPECT_EQ(log.Loads(), 0);
+
+  // The plant is real: a load by the bare name through the search path finds it.
+  void* planted = dlopen(kDriverLibraryName, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(planted, nullptr) << "ctest runs this case in the folder of the full substitute";
+  EXPECT_EQ(log.Loads(), 1);
+  dlclose(planted);
+
+  // A page's path that is not absolute is ignored, so it cannot bring the search back.
+  SetDriverLibraryPath(kDriverLibraryName);
+  EXPECT_STREQ(DriverLibraryPath(), kDriverInstallPath);
+  LoadDriver();
+  EXPECT_FALSE(DriverLoaded);
+  EXPECT_EQ(log.Loads(), 1);
   ExpectNothingShown(boxes);
 }
 

@@ -1071,7 +1071,7 @@ void RunRow(const TFaultRow& row) {
 }
 
 // Runs the row in a fresh process of this executable, with the substitute driver library of
-// the row's folder on the search path, and reports what that process found.
+// the row's folder given as the driver's path, and reports what that process found.
 void RunInFreshProcess(const TFaultRow& row) {
   const QDir fakes(QCoreApplication::applicationDirPath() + QStringLiteral("/fakes"));
   const QString folder = fakes.filePath(row.driverFolder);
@@ -1083,7 +1083,8 @@ void RunInFreshProcess(const TFaultRow& row) {
 
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QLatin1String(kRowVariable), QString::fromStdString(row.name));
-  environment.insert(QStringLiteral("LD_LIBRARY_PATH"), folder);
+  environment.insert(QStringLiteral("SETUP_TEST_DRIVER_LIBRARY"),
+                     folder + QLatin1Char('/') + QLatin1String(kDriverLibraryName));
   environment.insert(QStringLiteral("FAKE_KORDRV_CARDS"), QString::number(row.driverCards));
   QProcess child;
   child.setProcessEnvironment(environment);

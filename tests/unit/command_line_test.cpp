@@ -125,28 +125,61 @@ TEST_P(PlatformChoiceTest, ChoosesThePlatformAndTellsWhenNoneCanOpen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PlatformChoiceTest,
-    testing::Values(PlatformCase{"WaylandWithX", {"wayland", true, true, ""}, "xcb", false},
-                    PlatformCase{"WaylandWithoutX", {"wayland", true, false, ""}, "", false},
-                    PlatformCase{"WaylandDisplayOnlyWithX", {"", true, true, ""}, "xcb", false},
-                    PlatformCase{"WaylandUserChoseWayland", {"wayland", true, true, "wayland"}, "", false},
-                    PlatformCase{"WaylandUserChoseX", {"wayland", true, true, "xcb"}, "", false},
-                    PlatformCase{"X11Session", {"x11", false, true, ""}, "", false},
-                    PlatformCase{"X11SessionServerGone", {"x11", false, false, ""}, "", true},
-                    PlatformCase{"NoSessionNoX", {"", false, false, ""}, "", true},
-                    PlatformCase{"UserChoseXWithoutServer", {"wayland", true, false, "xcb"}, "", true},
-                    PlatformCase{"UserChoseOffscreen", {"", false, false, "offscreen"}, "", false}),
+    testing::Values(
+        PlatformCase{"WaylandWithX", {"wayland", true, true, "", ""}, "xcb", false},
+        PlatformCase{"WaylandWithoutX", {"wayland", true, false, "", ""}, "", false},
+        PlatformCase{"WaylandDisplayOnlyWithX", {"", true, true, "", ""}, "xcb", false},
+        PlatformCase{"WaylandUserChoseWayland", {"wayland", true, true, "wayland", ""}, "", false},
+        PlatformCase{"WaylandUserChoseX", {"wayland", true, true, "xcb", ""}, "", false},
+        PlatformCase{"X11Session", {"x11", false, true, "", ""}, "", false},
+        PlatformCase{"X11SessionServerGone", {"x11", false, false, "", ""}, "", true},
+        PlatformCase{"NoSessionNoX", {"", false, false, "", ""}, "", true},
+        PlatformCase{"UserChoseXWithoutServer", {"wayland", true, false, "xcb", ""}, "", true},
+        PlatformCase{"UserChoseOffscreen", {"", false, false, "offscreen", ""}, "", false},
+        // WAYLAND_DISPLAY left over from an earlier session: nothing answers there.
+        PlatformCase{"StaleWaylandWithX", {"", false, true, "", "wayland-0"}, "xcb", false},
+        PlatformCase{"StaleWaylandWithoutX", {"wayland", false, false, "", "wayland-0"}, "", true},
+        // A compositor, but the toolkit has no Wayland platform installed.
+        PlatformCase{"WaylandWithoutPluginOrX", {"wayland", true, false, "", "wayland-0", false}, "", true}),
     [](const testing::TestParamInfo<PlatformCase>& info) { return std::string(info.param.name); });
 
 TEST(DisplaySession, NoDisplayNameSaysSoInOneLine) {
-  const QString problem = DisplayProblem({"", false, false, ""}, QString(), QString());
+  const QString problem = DisplayProblem({"", false, false, "", ""}, QString(), QString());
   EXPECT_TRUE(problem.contains(QStringLiteral("DISPLAY is not set")));
   EXPECT_FALSE(problem.contains(QLatin1Char('\n')));
   EXPECT_FALSE(XServerAnswers(QString()));
 }
 
+TEST(DisplaySession, ChosenWaylandWithoutACompositorSaysSoInOneLine) {
+  TSessionFacts facts{"wayland", false, false, "wayland", "wayland-9"};
+  const QString problem = DisplayProblem(facts, ChoosePlatform(facts), QString());
+  EXPECT_TRUE(problem.contains(QStringLiteral("\"wayland-9\""))) << problem.toStdString();
+  EXPECT_FALSE(problem.contains(QLatin1Char('\n')));
+  facts.WaylandDisplay = true;
+  EXPECT_TRUE(DisplayProblem(facts, ChoosePlatform(facts), QString()).isEmpty());
+}
+
+TEST(DisplaySession, OnlyInstalledPlatformNamesAreAccepted) {
+  const struct {
+    const char* platform;
+    bool known;
+  } cases[] = {{"offscreen", true}, {"xcb:dpi=96", true}, {"bogus;offscreen", true},
+               {"OFFSCREEN", true}, {"bogus", false},     {"foo;bar", false}};
+  for (const auto& c : cases) {
+    const QString problem = UnknownPlatformProblem(QString::fromLatin1(c.platform));
+    EXPECT_EQ(problem.isEmpty(), c.known) << c.platform << ": " << problem.toStdString();
+    if (!c.known) {
+      EXPECT_TRUE(problem.contains(QStringLiteral("offscreen"))) << "lists what is installed";
+      EXPECT_FALSE(problem.contains(QLatin1Char('\n')));
+    }
+  }
+}
+
 TEST(DisplaySession, AnAbsentServerDoesNotAnswer) {
   // A display number far beyond any that a test machine runs.
   EXPECT_FALSE(XServerAnswers(QStringLiteral(":5999")));
+  EXPECT_FALSE(WaylandAnswers(QStringLiteral("/nonexistent/wayland-0"), 1000));
+  EXPECT_FALSE(WaylandAnswers(QString(), 1000));
 }
 
 }  // namespace
