@@ -90,7 +90,9 @@ def scenario(s):
     shot = s.screenshot("channel_plan_changed_c")
     check(near(shot.pixel(term_x, term_y), CAP), "channel C's termination shows no cap after the click")
     check(near(shot.pixel(term_x, rows[1][0]), CAP), "channel C's RS485 Mode TX shows no cap after the click")
-    check("A=rs232" in settings_text(s), "channel A changed with C")
+    # A save writes only the channel that changed, so channel A keeps whatever the file (or
+    # another program) has for it: here nothing, the factory mode.
+    check("A=" not in settings_text(s), "channel A was written although only C changed")
     whole = (0, 0, sw, sh)
     check(mark_pixels(shot, whole, (px - 10, py - 40, pw + 20, ph + 50)) > 20,
           "channel C's block is not marked on the board")
@@ -111,6 +113,29 @@ def scenario(s):
         text = f.read()
     check("Channel C: RS 485 Four Wire Mode-TERM\n" in text, "the card does not show channel C's new mode")
     check("Channel A: RS 232 Mode\n" in text, "the card does not show channel A")
+
+    # A name typed without its extension gets the chosen type's (PDF) before the question
+    # whether to replace: card.pdf exists, so the program asks, and No (the default) keeps it.
+    old_pdf = os.path.join(s.config, "card.pdf")
+    with open(old_pdf, "wb") as f:
+        f.write(b"an earlier card")
+    s.activate(main)
+    s.key("alt+f")
+    time.sleep(0.3)
+    s.key("x")
+    dialog = s.wait_window("Export Jumper Card")
+    s.activate(dialog)
+    s.key("ctrl+a")
+    s.type_text(os.path.join(s.config, "card"))
+    s.key("Return")
+    question = s.settle(lambda: [w for w in s.find_windows("Export Jumper Card") if w != dialog] or None,
+                        message="no question before replacing card.pdf")[0]
+    s.activate(question)
+    s.key("Return")
+    s.wait_no_window("Export Jumper Card")
+    with open(old_pdf, "rb") as f:
+        check(f.read() == b"an earlier card", "card.pdf was replaced although the answer was No")
+    check(not os.path.exists(os.path.join(s.config, "card")), "a file without extension was written")
 
     # Back in the plan window: Alt+R resets every channel, Esc closes it and the mark goes.
     s.activate(plan)

@@ -59,11 +59,17 @@ TEST(ChannelPlanProgram, TheSavedPlanIsLoadedAtStartAndShownInTheWindow) {
   Program program;
   EXPECT_EQ(program.form->Plan().Mode(0).Name(), QStringLiteral("RS 422 Mode"));
   EXPECT_EQ(program.form->Plan().Mode(2).Name(), QStringLiteral("RS 485 Two Wire Mode-TERM"));
-  EXPECT_EQ(program.form->Plan().Mode(3).Name(), QStringLiteral("RS 232 Mode"));
+  // A value that is no mode is not taken for one: the channel is not set, and the window says so.
+  EXPECT_FALSE(program.form->Plan().IsSet(3));
+  EXPECT_EQ(program.form->Plan().UnreadValue(3), QStringLiteral("nonsense"));
   TChannelPlanWindow* window = program.OpenPlan();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->ModeList(2)->currentText(), QStringLiteral("RS 485 Two Wire Mode-TERM"));
+  EXPECT_EQ(window->ModeList(3)->currentIndex(), -1);
+  EXPECT_TRUE(window->FactoryMark(3)->text().contains(QStringLiteral("Not set")));
+  EXPECT_TRUE(window->FactoryMark(3)->toolTip().contains(QStringLiteral("nonsense")));
+  EXPECT_TRUE(program.boxes.Boxes().empty()) << "one unreadable value is shown where it is, not in a message";
   // One window per program: the command shows the same one again.
   window->close();
   EXPECT_EQ(program.OpenPlan(), window);
@@ -143,6 +149,48 @@ TEST(ChannelPlanProgram, TheMarkOnTheRealPhotographLiesInTheModeSettingsCircle) 
   }
   window->close();
   EXPECT_FALSE(window->BoardMark()->isVisible());
+}
+
+// A settings file the program cannot read: said once at the start, every channel not set, no
+// card until each is chosen, and the file left as it is until then.
+TEST(ChannelPlanProgram, AnUnreadableFileIsSaidOnceAndKeptUntilEveryChannelIsChosen) {
+  ConfigFolder config;
+  const QByteArray garbage("\x00\x01 not settings \xff\n", 18);
+  config.Write(garbage);
+  const auto fileBytes = [&] {
+    QFile file(config.SettingsFile());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+  };
+  Program program;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !program.boxes.Boxes().empty(); }, 5000));
+  ASSERT_EQ(program.boxes.Boxes().size(), 1u);
+  EXPECT_TRUE(program.boxes.Boxes()[0].text.contains(config.SettingsFile()))
+      << program.boxes.Boxes()[0].text.toStdString();
+  EXPECT_FALSE(program.form->Plan().AllSet());
+
+  // Neither the printer nor the export is offered a card with channels not set.
+  program.form->PrintJumperCard1->trigger();
+  program.form->ExportJumperCard1->trigger();
+  ASSERT_EQ(program.boxes.Boxes().size(), 3u);
+  EXPECT_TRUE(program.boxes.Boxes()[1].text.contains(QStringLiteral("Channel A")));
+  EXPECT_EQ(program.boxes.Boxes()[1].caption, QStringLiteral("Print Jumper Card"));
+  EXPECT_EQ(program.boxes.Boxes()[2].caption, QStringLiteral("Export Jumper Card"));
+  QTemporaryDir out;
+  EXPECT_FALSE(program.form->ExportJumperCardTo(out.filePath(QStringLiteral("card.txt"))));
+  EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("card.txt"))));
+
+  TChannelPlanWindow* window = program.OpenPlan();
+  for (int channel = 0; channel < 3; ++channel) {
+    window->ModeList(channel)->setCurrentIndex(0);
+    emit window->ModeList(channel)->activated(0);
+    EXPECT_EQ(fileBytes(), garbage) << "not replaced while channel D is not set";
+  }
+  window->ModeList(3)->setCurrentIndex(6);
+  emit window->ModeList(3)->activated(6);
+  EXPECT_TRUE(program.form->Plan().AllSet());
+  EXPECT_EQ(fileBytes(), QByteArray("[ChannelPlan]\nA=rs232\nB=rs232\nC=rs232\nD=off\n"));
+  EXPECT_TRUE(program.form->ExportJumperCardTo(out.filePath(QStringLiteral("card.txt"))));
+  EXPECT_EQ(program.boxes.Boxes().size(), 4u) << "the export above was the only other message";
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -25,6 +27,8 @@
 #include <vector>
 
 #include "app/main_form.h"
+#include "app/plan_store.h"
+#include "app/settings_store.h"
 #include "platform/application.h"
 #include "setupctrls/board_highlight.h"
 #include "setupctrls/board_image.h"
@@ -33,6 +37,7 @@
 #include "setupctrls/radio_panel.h"
 #include "setupctrls/setup_supporter.h"
 #include "setupctrls/tech_form.h"
+#include "support/real_files.h"
 #include "support/test_support.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -49,6 +54,8 @@
 namespace {
 
 constexpr int kActions = 10000;
+// The walk of saves on a nearly full disk.
+constexpr int kFullDiskActions = 2000;
 constexpr int kWarmUpActions = 1000;
 // Closing a window gives up its native window and the next show makes a new one; the
 // offscreen platform keeps a small record for every native window it has seen, some tens
@@ -488,6 +495,118 @@ TEST(Soak, TenThousandRandomActionsKeepThePageWhole) {
   ASSERT_GT(warmedUpKiB, 0) << "no resident memory figure in /proc/self/status";
   EXPECT_LE(finalKiB - warmedUpKiB, kAllowedGrowthKiB)
       << "resident memory grew from " << warmedUpKiB << " KiB to " << finalKiB << " KiB";
+}
+
+// The settings file on a disk that is nearly full: a seeded walk of plan changes from the window,
+// saves of another value by another program, and the disk filling up and making room again.
+// After every step the file is a whole settings file that holds exactly the values whose saves
+// succeeded, a failed save was told to the user, and no new file of a save is left behind.
+TEST(Soak, SettingsOnANearlyFullDiskStayWhole) {
+  const std::optional<std::uint32_t> seed = SoakSeed();
+  ASSERT_TRUE(seed.has_value());
+  const std::string replay =
+      "soak seed: " + std::to_string(*seed) + " (replay with SOAK_SEED=" + std::to_string(*seed) + ")";
+  std::cout << replay << std::endl;
+  SCOPED_TRACE(replay);
+
+  const real_files::TSmallDisk disk(64);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Problem().toStdString();
+  const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(disk.Path()));
+  struct TRestore {
+    QByteArray value;
+    ~TRestore() { qputenv("XDG_CONFIG_HOME", value); }
+  } restoreConfig{previousConfig};
+
+  const QuietPlatformNotices quiet;
+  MessageBoxRecorder boxes;
+  auto form = std::make_unique<TMainForm>();
+  const QString path = SettingsFilePath();
+  const QString folder = QFileInfo(path).absolutePath();
+  const QByteArray filler = QFile::encodeName(disk.Path() + QStringLiteral("/filler"));
+  std::mt19937 random(*seed);
+  const auto pick = [&](int count) { return static_cast<int>(random() % static_cast<std::uint32_t>(count)); };
+
+  TChannelPlan onDisk;
+  QString zoomOnDisk;
+  int saved = 0;
+  int refused = 0;
+  for (int i = 1; i <= kFullDiskActions; ++i) {
+    std::string step = std::to_string(i) + ": ";
+    switch (pick(4)) {
+      case 0:
+      case 1: {
+        TChannelPlan plan = form->Plan();
+        const int channel = pick(kChannelCount);
+        plan.SetMode(channel, *TChannelMode::FromEntry(pick(kModeCount)));
+        step += "window sets channel " + std::to_string(channel);
+        form->SetPlan(plan);
+        const TChannelPlan now = LoadChannelPlan(TSettingsFile(path));
+        if (now == plan) {
+          onDisk = plan;
+          ++saved;
+        } else {
+          ++refused;
+          ASSERT_EQ(now, onDisk) << step << ": a failed save changed the file";
+          ASSERT_EQ(boxes.Boxes().size(), 1u) << step << ": the failure was not told";
+          EXPECT_TRUE(boxes.Boxes()[0].text.contains(QStringLiteral("No space left on device")))
+              << boxes.Boxes()[0].text.toStdString();
+        }
+        break;
+      }
+      case 2: {
+        const QString zoom = QString::number(0.5 + pick(14) * 0.25);
+        step += "another program saves the zoom";
+        QString error;
+        const auto result = TSettingsFile::Save(path, {{QStringLiteral("View/Zoom"), zoom}},
+                                                TSettingsFile::TUnreadable::Keep, &error);
+        if (result == TSettingsFile::TSaved::Saved) {
+          zoomOnDisk = zoom;
+          ++saved;
+        } else {
+          ++refused;
+          ASSERT_EQ(result, TSettingsFile::TSaved::Failed) << step;
+          ASSERT_TRUE(error.contains(QStringLiteral("No space left on device"))) << error.toStdString();
+        }
+        break;
+      }
+      default: {
+        const int fd = open(filler.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        if (pick(2) == 0) {
+          step += "the disk fills up";
+          disk.Fill();
+        } else {
+          const off_t size = lseek(fd, 0, SEEK_END);
+          const off_t room = static_cast<off_t>(1 + pick(4)) * 4096;
+          step += "room is made";
+          ASSERT_EQ(ftruncate(fd, size > room ? size - room : 0), 0);
+        }
+        close(fd);
+        break;
+      }
+    }
+    const TSettingsFile now(path);
+    ASSERT_FALSE(now.Unreadable()) << step << ": " << now.Problem().toStdString();
+    ASSERT_EQ(LoadChannelPlan(now), onDisk) << step;
+    ASSERT_EQ(now.Value(QStringLiteral("View/Zoom")).value_or(QString()), zoomOnDisk) << step;
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    names.removeAll(QStringLiteral("Settings.ini"));
+    names.removeAll(QStringLiteral("Settings.ini.lock"));
+    ASSERT_TRUE(names.isEmpty()) << step << ": left behind " << names.join(u' ').toStdString();
+  }
+  std::cout << "soak on a nearly full disk: " << saved << " saves written, " << refused << " refused"
+            << std::endl;
+  EXPECT_GT(refused, 0) << "the walk never met a full disk";
+
+  // With room again, the window's next save brings the whole plan it shows to the disk.
+  ASSERT_EQ(truncate(filler.constData(), 0), 0);
+  TChannelPlan plan = form->Plan();
+  plan.SetMode(0,
+               TChannelMode(plan.Mode(0) == TChannelMode() ? TChannelMode::cmRS422 : TChannelMode::cmRS232));
+  form->SetPlan(plan);
+  EXPECT_EQ(LoadChannelPlan(TSettingsFile(path)), form->Plan());
+  form.reset();
 }
 
 }  // namespace

@@ -159,4 +159,23 @@ TEST(JumperCard, FormatsComeFromTheExtensionInAnyCase) {
   EXPECT_FALSE(CardFormatOf(QStringLiteral("pdf")).has_value());
 }
 
+// The Export dialog's name gets the chosen type's extension before anything asks whether to
+// replace a file, so the question is about the name that is really written.
+TEST(JumperCard, TheChosenTypeGivesTheExtensionOfANameWithoutOne) {
+  const QString pdf = QStringLiteral("PDF document (*.pdf)");
+  const QString png = QStringLiteral("PNG picture (*.png)");
+  const QString txt = QStringLiteral("Plain text (*.txt)");
+  const struct {
+    QString typed, filter, written;
+  } cases[] = {{QStringLiteral("/x/card"), pdf, QStringLiteral("/x/card.pdf")},
+               {QStringLiteral("/x/card"), png, QStringLiteral("/x/card.png")},
+               {QStringLiteral("/x/card"), txt, QStringLiteral("/x/card.txt")},
+               {QStringLiteral("/x/card.TXT"), pdf, QStringLiteral("/x/card.TXT")},
+               {QStringLiteral("/x/card.v2"), png, QStringLiteral("/x/card.v2.png")},
+               {QStringLiteral("/x/card"), QString(), QStringLiteral("/x/card.pdf")}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(WithCardExtension(c.typed, c.filter), c.written) << c.typed.toStdString();
+  }
+}
+
 }  // namespace
