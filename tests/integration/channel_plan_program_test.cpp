@@ -13,6 +13,7 @@
 #include "app/board_mark.h"
 #include "app/channel_plan_window.h"
 #include "app/main_form.h"
+#include "app/view_zoom.h"
 #include "platform/application.h"
 #include "setupctrls/board_highlight.h"
 #include "setupctrls/board_image.h"
@@ -108,6 +109,26 @@ TEST(ChannelPlanProgram, AFailedSaveIsSaidOnceAndThePlanStaysInUse) {
   ASSERT_EQ(program.boxes.Boxes().size(), 1u);
   EXPECT_TRUE(program.boxes.Boxes()[0].text.contains(QStringLiteral("could not be saved")));
   EXPECT_EQ(program.form->Plan().Mode(0).Name(), QStringLiteral("RS 485 Two Wire Mode"));
+}
+
+// The zoom is remembered through the same checked save: a failure is said (once, with the plan's).
+TEST(ChannelPlanProgram, AFailedZoomSaveIsSaidAndAPlanSaveAddsNoSecondMessage) {
+  ConfigFolder config;
+  // A folder where the lock file should be: no save can take the lock.
+  config.Write("[ChannelPlan]\nA=off\n");
+  ASSERT_TRUE(QDir().mkdir(config.SettingsFile() + QStringLiteral(".lock")));
+  Program program;
+  program.form->ViewZoom->ZoomIn();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !program.boxes.Boxes().empty(); }, 10000))
+      << "the zoom save was not told";
+  ASSERT_EQ(program.boxes.Boxes().size(), 1u);
+  EXPECT_TRUE(program.boxes.Boxes()[0].text.contains(QStringLiteral("Settings.ini.lock")))
+      << program.boxes.Boxes()[0].text.toStdString();
+  TChannelPlanWindow* window = program.OpenPlan();
+  window->ModeList(1)->setCurrentIndex(1);
+  emit window->ModeList(1)->activated(1);
+  EXPECT_EQ(program.boxes.Boxes().size(), 1u);
+  EXPECT_EQ(program.form->Plan().Mode(1).Name(), QStringLiteral("RS 422 Mode"));
 }
 
 TEST(ChannelPlanProgram, ExportWritesTheCardOfThePlanAndSaysWhyWhenItCannot) {
