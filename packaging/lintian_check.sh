@@ -15,6 +15,6 @@ mapfile -t debs < <(find "$dir" -maxdepth 1 -name "*_${version}_*.deb" | sort)
   exit 1
 }
 status=0
-lintian --fail-on error,warning --display-level ">=warning" --no-tag-display-limit "${debs[@]}" || status=$?
+lintian --fail-on error,warning --display-level ">=warning" --tag-display-limit 0 "${debs[@]}" || status=$?
 [ $status -eq 0 ] && echo "lintian: no errors and no warnings in ${#debs[@]} packages"
 exit $status

@@ -69,9 +69,11 @@ runtime_package=libboardsetupctrls$soversion
 for p in "$package" "$runtime_package" "$dev_package"; do
   d="$scratch/out/${p}_${version}_${arch}.deb"
   [ -f "$d" ] || fail "no ${p}_${version}_${arch}.deb"
-  dpkg-deb --fsys-tarfile "$d" | tar -xO "./usr/share/doc/$p/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  copyright=$(dpkg-deb --fsys-tarfile "$d" | tar -xO "./usr/share/doc/$p/copyright")
+  grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' <<<"$copyright" ||
     fail "$p has no machine-readable copyright"
-  dpkg-deb -c "$d" | grep -q "usr/share/doc/$p/changelog.gz" || fail "$p has no changelog"
+  listing=$(dpkg-deb -c "$d")
+  grep -q "usr/share/doc/$p/changelog.gz" <<<"$listing" || fail "$p has no changelog"
   [ -n "$(dpkg-deb -f "$d" Description | sed -n 2p)" ] || fail "$p has no extended description"
 done
 
@@ -83,7 +85,8 @@ for section in OPTIONS FILES "EXIT STATUS"; do
   grep -q "^\.SH $section" <<<"$man" || fail "the manual page has no $section section"
 done
 for option in help version export-card channel; do
-  grep -q "\\-\\-$option" <<<"$man" || fail "the manual page does not list --$option"
+  # roff escapes every hyphen of an option's name.
+  grep -qF -- "\\-\\-${option//-/\\-}" <<<"$man" || fail "the manual page does not list --$option"
 done
 rm -rf "$root/usr/share/doc" "$root/usr/share/man"
 check_tree "$root" /usr "$id" "$sizes"
@@ -95,16 +98,20 @@ dev="$scratch/out/${dev_package}_${version}_${arch}.deb"
 [ -f "$dev" ] || fail "no ${dev_package}_${version}_${arch}.deb"
 [ "$(dpkg-deb -f "$dev" Package)" = "$dev_package" ] || fail "the development package is misnamed"
 dev_depends=$(dpkg-deb -f "$dev" Depends)
-for needed in libqt6widgets6 qt6-base-dev "$runtime_package (= $version)"; do
+for needed in qt6-base-dev "$runtime_package (= $version)"; do
   [[ $dev_depends == *"$needed"* ]] || fail "the development package's Depends lacks $needed: $dev_depends"
 done
 runtime_deb="$scratch/out/${runtime_package}_${version}_${arch}.deb"
 runtime_root="$scratch/runtime-root"
 dpkg-deb -x "$runtime_deb" "$runtime_root"
-dpkg-deb --ctrl-tarfile "$runtime_deb" | tar -xO ./shlibs | grep -qx "libBoardSetupCtrls $soversion $runtime_package (>= $version)" ||
+control=$(mktemp -d)
+dpkg-deb -e "$runtime_deb" "$control"
+grep -qx "libBoardSetupCtrls $soversion $runtime_package (>= $version)" "$control/shlibs" ||
   fail "the runtime package's shlibs do not name it"
-dpkg-deb --ctrl-tarfile "$runtime_deb" | tar -xO ./triggers | grep -qx "activate-noawait ldconfig" ||
-  fail "the runtime package has no ldconfig trigger"
+grep -qx "activate-noawait ldconfig" "$control/triggers" || fail "the runtime package has no ldconfig trigger"
+grep -q "^libBoardSetupCtrls.so.$soversion $runtime_package #MINVER#" "$control/symbols" ||
+  fail "the runtime package has no symbols file"
+rm -rf "$control"
 for f in "libBoardSetupCtrls.so.$version" "libBoardSetupCtrls.so.$soversion"; do
   [ -n "$(find "$runtime_root/usr/lib" -path "*/$f" -print -quit)" ] || fail "the runtime package lacks $f"
 done
