@@ -2,7 +2,8 @@
 
 #include "platform/dynamic_library.h"
 
-#include <string>
+#include <cstddef>
+#include <cstring>
 
 // Constant-initialised, so the flag and the variables are valid before any other code runs.
 constinit TGetNumCards GetNumCards = nullptr;
@@ -48,22 +49,22 @@ const char kDriverInstallPath[] = SETUP_DRIVER_PATH;
 
 namespace {
 
-std::string& GivenPath() {
-  static std::string path;
-  return path;
-}
+// The path a page gave, empty when none. A plain array: the binding keeps no library types of
+// its own in the component set's exported face.
+constexpr std::size_t kMaxPath = 4096;
+constinit char GivenPath[kMaxPath] = {};
 
 }  // namespace
 
 void SetDriverLibraryPath(const char* Path) {
   if (Path == nullptr) {
-    GivenPath().clear();
-  } else if (Path[0] == '/') {
-    GivenPath() = Path;
+    GivenPath[0] = '\0';
+  } else if (Path[0] == '/' && std::strlen(Path) < kMaxPath) {
+    std::strcpy(GivenPath, Path);
   }
 }
 
-const char* DriverLibraryPath() { return GivenPath().empty() ? kDriverInstallPath : GivenPath().c_str(); }
+const char* DriverLibraryPath() { return GivenPath[0] == '\0' ? kDriverInstallPath : GivenPath; }
 
 namespace {
 

@@ -16,8 +16,8 @@ constexpr char kDriverLibraryName[] = "KORDRV.dll";
 extern const char kDriverInstallPath[];
 
 // Sets the library's absolute path for later LoadDriver calls (a page that knows where its
-// card's maker installs the driver). A path that is not absolute is ignored. Null goes back
-// to kDriverInstallPath.
+// card's maker installs the driver). A path that is not absolute is ignored, as is one longer than 4095
+// bytes. Null goes back to kDriverInstallPath.
 void SetDriverLibraryPath(const char* Path);
 // The path LoadDriver loads from.
 const char* DriverLibraryPath();
