@@ -15,6 +15,7 @@ run=(
   fonts-dejavu-core fonts-dejavu-extra # the page font: DejaVu Sans Condensed, the face the page is laid out for
   xvfb xauth openbox xdotool x11-utils # the virtual X server when there is no display
   imagemagick                          # `import` takes the screenshot
+  qt6-serialport-dev                   # the card's serial ports
 )
 test=(
   "${run[@]}" python3 git
@@ -26,6 +27,7 @@ test=(
   desktop-file-utils appstream dpkg-dev file
   poppler-utils                         # the tests read exported jumper cards back (pdftotext, pdftoppm)
   qt6-tools-dev designer-qt6            # the form designer plugin and its tests
+  umockdev                              # port listing against described devices
 )
 bench=("${run[@]}" python3 libbenchmark-dev)
 package=("${run[@]}" librsvg2-bin dpkg-dev file qt6-tools-dev designer-qt6)
