@@ -148,6 +148,10 @@ void TLineTest::Start() {
   FThread = std::thread([this] { Run(); });
 }
 
+void TLineTest::Wait() {
+  if (FThread.joinable()) FThread.join();
+}
+
 void TLineTest::Run() {
   TFrameChecker checker;
   std::vector<std::uint8_t> sendBuffer(kWriteFrames * kFrameSize);

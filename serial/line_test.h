@@ -46,6 +46,8 @@ class TLineTest {
   void Run();
   // Runs the open test on a thread of its own.
   void Start();
+  // Waits until a test started by Start has ended and closed its ports.
+  void Wait();
   // Ends the test soon, from any thread.
   void Stop() { FStop.store(true); }
 
