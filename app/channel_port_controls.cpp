@@ -32,7 +32,8 @@ void QuitOnStopSignals() {
   InstallStopSignals();
   if (StopSignalFd() < 0 || QCoreApplication::instance() == nullptr) return;
   auto* notifier = new QSocketNotifier(StopSignalFd(), QSocketNotifier::Read, QCoreApplication::instance());
-  QObject::connect(notifier, &QSocketNotifier::activated, QCoreApplication::instance(), &QCoreApplication::quit);
+  QObject::connect(notifier, &QSocketNotifier::activated, QCoreApplication::instance(),
+                   &QCoreApplication::quit);
 }
 
 }  // namespace
@@ -107,10 +108,11 @@ void TChannelPortControls::Save() {
   const auto store = OpenSettingsStore();
   if (SaveChannelPorts(*store, FPorts) || FSaveFailureShown) return;
   FSaveFailureShown = true;
-  QMessageBox::warning(FWindow, QStringLiteral("Channel Plan"),
-                       QStringLiteral("The channels' ports could not be saved to %1. They stay in use until the "
-                                      "program closes.")
-                           .arg(store->fileName()));
+  QMessageBox::warning(
+      FWindow, QStringLiteral("Channel Plan"),
+      QStringLiteral("The channels' ports could not be saved to %1. They stay in use until the "
+                     "program closes.")
+          .arg(store->fileName()));
 }
 
 void TChannelPortControls::ApplyToPorts() {

@@ -30,5 +30,6 @@ QList<TPortApplyLine> ApplyPlanToPorts(const TChannelPlan& plan, const TChannelP
 QString DescribeApplyLine(const TPortApplyLine& line) {
   const QString head = TChannelPlan::ChannelLetter(line.Channel) + QStringLiteral("  ");
   if (!line.Result.Ok()) return head + QStringLiteral("NOT SET ") + line.Result.Reason;
-  return head + QStringLiteral("%1  %2: %3").arg(line.Device, line.Mode.Name(), DescribeFlags(line.Result.Taken));
+  return head +
+         QStringLiteral("%1  %2: %3").arg(line.Device, line.Mode.Name(), DescribeFlags(line.Result.Taken));
 }

@@ -26,7 +26,9 @@ constexpr double kLongestTest = 24 * 3600;
 
 QString Name(const char* option) { return QLatin1String(option); }
 
-bool Has(const QMap<QString, QStringList>& values, const char* option) { return values.contains(Name(option)); }
+bool Has(const QMap<QString, QStringList>& values, const char* option) {
+  return values.contains(Name(option));
+}
 
 // The one value of an option given at most once.
 bool Single(const QMap<QString, QStringList>& values, const char* option, QString* value, QString* error) {
@@ -40,7 +42,8 @@ bool Single(const QMap<QString, QStringList>& values, const char* option, QStrin
 }
 
 // Splits "A=VALUE" into the channel and the value.
-bool ChannelAssignment(const QString& option, const QString& given, int* channel, QString* value, QString* error) {
+bool ChannelAssignment(const QString& option, const QString& given, int* channel, QString* value,
+                       QString* error) {
   const qsizetype equals = given.indexOf(u'=');
   if (equals < 0) {
     *error = QStringLiteral("--%1 %2: write it as LETTER=VALUE, for example A=/dev/ttyS4").arg(option, given);
@@ -49,7 +52,8 @@ bool ChannelAssignment(const QString& option, const QString& given, int* channel
   const QString letter = given.left(equals).trimmed();
   const auto found = TChannelPlan::ChannelOfLetter(letter);
   if (!found) {
-    *error = QStringLiteral("--%1 %2: unknown channel \"%3\"; channels are A to D").arg(option, given, letter);
+    *error =
+        QStringLiteral("--%1 %2: unknown channel \"%3\"; channels are A to D").arg(option, given, letter);
     return false;
   }
   *channel = *found;
@@ -63,8 +67,8 @@ int ListPorts(const QString& root, QTextStream& out) {
   return kPortExitDone;
 }
 
-int ApplyPorts(const QMap<QString, QStringList>& values, TChannelPlan plan, TChannelPorts ports, QTextStream& out,
-               QTextStream& err) {
+int ApplyPorts(const QMap<QString, QStringList>& values, TChannelPlan plan, TChannelPorts ports,
+               QTextStream& out, QTextStream& err) {
   for (const QString& given : values.value(Name(kPort))) {
     int channel = 0;
     QString device;
@@ -75,7 +79,8 @@ int ApplyPorts(const QMap<QString, QStringList>& values, TChannelPlan plan, TCha
     }
     if (device == QLatin1String("none")) device.clear();
     if (!device.isEmpty() && !device.startsWith(u'/')) {
-      err << QStringLiteral("--port %1: give the device's full path, for example /dev/ttyS4").arg(given) << Qt::endl;
+      err << QStringLiteral("--port %1: give the device's full path, for example /dev/ttyS4").arg(given)
+          << Qt::endl;
       return kPortExitUsage;
     }
     ports.SetPort(channel, device);
@@ -141,7 +146,8 @@ int TestPort(const QMap<QString, QStringList>& values, QTextStream& out, QTextSt
     bool ok = false;
     settings.Baud = baud.toInt(&ok);
     if (!ok || !TLineTest::KnownBaud(settings.Baud)) {
-      err << QStringLiteral("--baud %1: not a rate the serial driver takes (for example 9600, 115200)").arg(baud)
+      err << QStringLiteral("--baud %1: not a rate the serial driver takes (for example 9600, 115200)")
+                 .arg(baud)
           << Qt::endl;
       return kPortExitUsage;
     }
@@ -150,7 +156,8 @@ int TestPort(const QMap<QString, QStringList>& values, QTextStream& out, QTextSt
     bool ok = false;
     settings.Seconds = seconds.toDouble(&ok);
     if (!ok || !std::isfinite(settings.Seconds) || settings.Seconds <= 0 || settings.Seconds > kLongestTest) {
-      err << QStringLiteral("--seconds %1: give a number of seconds above 0, at most a day").arg(seconds) << Qt::endl;
+      err << QStringLiteral("--seconds %1: give a number of seconds above 0, at most a day").arg(seconds)
+          << Qt::endl;
       return kPortExitUsage;
     }
   }
@@ -172,21 +179,24 @@ int TestPort(const QMap<QString, QStringList>& values, QTextStream& out, QTextSt
 void AddPortOptions(QCommandLineParser& parser) {
   parser.addOption(QCommandLineOption(Name(kList), QStringLiteral("List the serial ports and exit.")));
   parser.addOption(QCommandLineOption(
-      Name(kApply), QStringLiteral("Set the RS-485 state of each channel's serial port from the saved channel plan "
-                                   "and exit; --port and --channel change the plan for this run.")));
+      Name(kApply),
+      QStringLiteral("Set the RS-485 state of each channel's serial port from the saved channel plan "
+                     "and exit; --port and --channel change the plan for this run.")));
   parser.addOption(QCommandLineOption(
-      Name(kPort), QStringLiteral("With --apply-ports: use DEVICE as channel LETTER's port (\"none\": no port); "
-                                  "may be repeated."),
+      Name(kPort),
+      QStringLiteral("With --apply-ports: use DEVICE as channel LETTER's port (\"none\": no port); "
+                     "may be repeated."),
       QStringLiteral("LETTER=DEVICE")));
   parser.addOption(QCommandLineOption(
       Name(kTest),
-      QStringLiteral("Test DEVICE with the counting pattern through a loopback plug (or to --peer) and exit."),
+      QStringLiteral(
+          "Test DEVICE with the counting pattern through a loopback plug (or to --peer) and exit."),
       QStringLiteral("DEVICE")));
   parser.addOption(QCommandLineOption(
       Name(kPeer), QStringLiteral("With --test-port: the port wired to DEVICE that receives the pattern."),
       QStringLiteral("DEVICE")));
-  parser.addOption(QCommandLineOption(Name(kBaud), QStringLiteral("With --test-port: the baud rate (115200)."),
-                                      QStringLiteral("N")));
+  parser.addOption(QCommandLineOption(
+      Name(kBaud), QStringLiteral("With --test-port: the baud rate (115200)."), QStringLiteral("N")));
   parser.addOption(QCommandLineOption(
       Name(kSeconds), QStringLiteral("With --test-port: how long the test runs (10)."), QStringLiteral("S")));
 }
@@ -198,15 +208,16 @@ bool AsksForPortCommand(const QMap<QString, QStringList>& values) {
   return false;
 }
 
-int RunPortCommand(const QMap<QString, QStringList>& values, const TChannelPlan& plan, const TChannelPorts& ports,
-                   const QString& sysRoot, QTextStream& out, QTextStream& err) {
+int RunPortCommand(const QMap<QString, QStringList>& values, const TChannelPlan& plan,
+                   const TChannelPorts& ports, const QString& sysRoot, QTextStream& out, QTextStream& err) {
   const auto usage = [&](const QString& line) {
     err << line << QStringLiteral(" (see --help)") << Qt::endl;
     return kPortExitUsage;
   };
   const int commands = int(Has(values, kList)) + int(Has(values, kApply)) + int(Has(values, kTest)) +
                        int(Has(values, kExport));
-  if (commands > 1) return usage(QStringLiteral("give one of --list-ports, --apply-ports, --test-port, --export-card"));
+  if (commands > 1)
+    return usage(QStringLiteral("give one of --list-ports, --apply-ports, --test-port, --export-card"));
   if (Has(values, kPort) && !Has(values, kApply)) return usage(QStringLiteral("--port needs --apply-ports"));
   if (Has(values, kChannel) && !Has(values, kApply) && !Has(values, kExport)) {
     return usage(QStringLiteral("--channel needs --apply-ports or --export-card"));

@@ -28,8 +28,8 @@ bool AsksForPortCommand(const QMap<QString, QStringList>& values);
 
 // Runs the command the options ask for. `plan` and `ports` are the saved ones, `sysRoot` the
 // root under which ports are listed. Prints to `out`, problems to `err`; returns the exit code.
-int RunPortCommand(const QMap<QString, QStringList>& values, const TChannelPlan& plan, const TChannelPorts& ports,
-                   const QString& sysRoot, QTextStream& out, QTextStream& err);
+int RunPortCommand(const QMap<QString, QStringList>& values, const TChannelPlan& plan,
+                   const TChannelPorts& ports, const QString& sysRoot, QTextStream& out, QTextStream& err);
 
 // The program's entry for the port commands: reads the saved plan and runs the command.
 int PortCommandMain(int argc, char** argv, const QMap<QString, QStringList>& values);

@@ -35,7 +35,8 @@ TPortTestWindow::TPortTestWindow(QWidget* parent, const QString& channelName, co
   // A two-wire bus has one pair for both ways: a port does not hear itself, so only a
   // second port proves the channel.
   if (!twoWire) FConnection->addItem(QStringLiteral("Loopback plug on this port"), QString());
-  for (const TPeer& peer : peers) FConnection->addItem(QStringLiteral("To %1").arg(peer.Caption), peer.Device);
+  for (const TPeer& peer : peers)
+    FConnection->addItem(QStringLiteral("To %1").arg(peer.Caption), peer.Device);
   form->addRow(QStringLiteral("C&onnection:"), FConnection);
   FBaud = new QComboBox(this);
   FBaud->setObjectName(QStringLiteral("BaudList"));
@@ -51,13 +52,13 @@ TPortTestWindow::TPortTestWindow(QWidget* parent, const QString& channelName, co
   layout->addLayout(form);
 
   if (twoWire) {
-    auto* note = new QLabel(peers.isEmpty()
-                                ? QStringLiteral("Two-wire RS-485 is tested port to port, and no other channel has a "
-                                                 "port. Give another channel a port in the Channel Plan and wire "
-                                                 "the two together.")
-                                : QStringLiteral("Two-wire RS-485 is tested port to port: wire this port to the "
-                                                 "chosen one."),
-                            this);
+    auto* note = new QLabel(
+        peers.isEmpty() ? QStringLiteral("Two-wire RS-485 is tested port to port, and no other channel has a "
+                                         "port. Give another channel a port in the Channel Plan and wire "
+                                         "the two together.")
+                        : QStringLiteral("Two-wire RS-485 is tested port to port: wire this port to the "
+                                         "chosen one."),
+        this);
     note->setObjectName(QStringLiteral("TwoWireNote"));
     note->setWordWrap(true);
     layout->addWidget(note);
@@ -150,12 +151,13 @@ void TPortTestWindow::ShowProgress(const TLineTestProgress& progress) {
   const double seconds = FTest ? FTest->Settings().Seconds : FSeconds->value();
   FProgress->setValue(progress.Finished ? FProgress->maximum()
                                         : static_cast<int>(std::min(1.0, progress.Elapsed / seconds) * 1000));
-  FCounts->setText(QStringLiteral("Sent %1 bytes, received %2 bytes. Errors: %3 lost, %4 wrong, %5 out of order.")
-                       .arg(progress.BytesSent)
-                       .arg(progress.BytesReceived)
-                       .arg(progress.Frames.Lost)
-                       .arg(progress.Frames.Wrong)
-                       .arg(progress.Frames.OutOfOrder));
+  FCounts->setText(
+      QStringLiteral("Sent %1 bytes, received %2 bytes. Errors: %3 lost, %4 wrong, %5 out of order.")
+          .arg(progress.BytesSent)
+          .arg(progress.BytesReceived)
+          .arg(progress.Frames.Lost)
+          .arg(progress.Frames.Wrong)
+          .arg(progress.Frames.OutOfOrder));
   const double lineRate = FBaud->currentData().toInt() / 10.0;
   const double rate = progress.Elapsed > 0 ? progress.BytesReceived / progress.Elapsed : 0;
   FRate->setText(QStringLiteral("Throughput %1 bytes/s of the line's %2 bytes/s (%3 %).")

@@ -7,7 +7,8 @@ namespace {
 constexpr std::size_t kPayload = kFrameSize - 5;
 
 inline std::uint8_t PayloadByte(std::uint32_t sequence, std::size_t i) {
-  return static_cast<std::uint8_t>(sequence * 31u + (sequence >> 8) * 7u + (sequence >> 16) * 3u + i * 0x1Du + 0x55u);
+  return static_cast<std::uint8_t>(sequence * 31u + (sequence >> 8) * 7u + (sequence >> 16) * 3u + i * 0x1Du +
+                                   0x55u);
 }
 
 inline void WriteFrame(std::uint32_t sequence, std::uint8_t* out) {
@@ -26,11 +27,13 @@ inline void WriteFrame(std::uint32_t sequence, std::uint8_t* out) {
 }  // namespace
 
 void WriteFrames(std::uint32_t first, std::size_t count, std::uint8_t* out) {
-  for (std::size_t i = 0; i < count; ++i) WriteFrame(first + static_cast<std::uint32_t>(i), out + i * kFrameSize);
+  for (std::size_t i = 0; i < count; ++i)
+    WriteFrame(first + static_cast<std::uint32_t>(i), out + i * kFrameSize);
 }
 
 bool ReadFrame(const std::uint8_t* frame, std::uint32_t* sequence) {
-  const std::uint32_t number = frame[0] | (frame[1] << 8) | (frame[2] << 16) | (static_cast<std::uint32_t>(frame[3]) << 24);
+  const std::uint32_t number =
+      frame[0] | (frame[1] << 8) | (frame[2] << 16) | (static_cast<std::uint32_t>(frame[3]) << 24);
   unsigned sum = frame[0] + frame[1] + frame[2] + frame[3];
   for (std::size_t i = 0; i < kPayload; ++i) {
     if (frame[4 + i] != PayloadByte(number, i)) return false;

@@ -52,7 +52,8 @@ std::size_t InFlightLimit(int baud) {
 
 bool SetRaw(int fd, int baud, termios* was, QString* error, const QString& device) {
   if (::tcgetattr(fd, was) != 0) {
-    *error = QStringLiteral("%1: not a serial port (%2)").arg(device, QString::fromLocal8Bit(std::strerror(errno)));
+    *error = QStringLiteral("%1: not a serial port (%2)")
+                 .arg(device, QString::fromLocal8Bit(std::strerror(errno)));
     return false;
   }
   termios raw = *was;
@@ -79,8 +80,9 @@ bool SetRaw(int fd, int baud, termios* was, QString* error, const QString& devic
 QString OpenError(const QString& device) {
   const int error = errno;
   const TPortProblem problem = ProblemOfErrno(error);
-  return ProblemText(problem == ppNoRs485Control ? ppOther : problem, device,
-                     error == ENOTTY ? QStringLiteral("not a serial port") : QString::fromLocal8Bit(std::strerror(error)));
+  return ProblemText(
+      problem == ppNoRs485Control ? ppOther : problem, device,
+      error == ENOTTY ? QStringLiteral("not a serial port") : QString::fromLocal8Bit(std::strerror(error)));
 }
 
 }  // namespace
@@ -163,7 +165,8 @@ void TLineTest::Run() {
   std::uint64_t bytesReceived = 0;
   const std::size_t inFlightLimit = InFlightLimit(FSettings.Baud);
   const auto start = Clock::now();
-  const auto end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FSettings.Seconds));
+  const auto end =
+      start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FSettings.Seconds));
   bool stopped = false;
   bool failed = FSendFd < 0;
 
@@ -236,7 +239,8 @@ void TLineTest::Run() {
   const auto drainEnd = Clock::now() + std::chrono::milliseconds(500) +
                         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
                             static_cast<double>(inFlight) / std::max(1.0, LineRate())));
-  while (!failed && bytesReceived < bytesSent && Clock::now() < drainEnd && !FStop.load() && !StopSignalled()) {
+  while (!failed && bytesReceived < bytesSent && Clock::now() < drainEnd && !FStop.load() &&
+         !StopSignalled()) {
     pollfd fd{FReceiveFd, POLLIN, 0};
     if (::poll(&fd, 1, kPollMs) > 0 && (fd.revents & POLLIN)) receive();
   }
@@ -261,11 +265,14 @@ QString TLineTest::Summary() const {
   const TLineTestProgress p = Progress();
   const double seconds = std::max(p.Elapsed, 1e-9);
   const double rate = static_cast<double>(p.BytesReceived) / seconds;
-  const QString way = FSettings.Peer.isEmpty() ? QStringLiteral("loopback")
-                                               : QStringLiteral("to %1").arg(FSettings.Peer);
-  const QString verdict = Passed() ? QStringLiteral("PASS") : p.Stopped ? QStringLiteral("STOPPED") : QStringLiteral("FAIL");
-  return QStringLiteral("%1 %2 %3 %4 baud: %5 s, sent %6 bytes, received %7 bytes, lost %8, wrong %9, "
-                        "out of order %10 frames, %11 bytes/s (%12 % of the line rate)")
+  const QString way =
+      FSettings.Peer.isEmpty() ? QStringLiteral("loopback") : QStringLiteral("to %1").arg(FSettings.Peer);
+  const QString verdict = Passed()    ? QStringLiteral("PASS")
+                          : p.Stopped ? QStringLiteral("STOPPED")
+                                      : QStringLiteral("FAIL");
+  return QStringLiteral(
+             "%1 %2 %3 %4 baud: %5 s, sent %6 bytes, received %7 bytes, lost %8, wrong %9, "
+             "out of order %10 frames, %11 bytes/s (%12 % of the line rate)")
       .arg(verdict, FSettings.Device, way)
       .arg(FSettings.Baud)
       .arg(p.Elapsed, 0, 'f', 1)

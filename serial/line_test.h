@@ -11,8 +11,8 @@
 #include "serial/frame_stream.h"
 
 struct TLineTestSettings {
-  QString Device;   // the port that sends
-  QString Peer;     // the port that receives; empty: `Device` receives its own bytes (a loopback plug)
+  QString Device;  // the port that sends
+  QString Peer;    // the port that receives; empty: `Device` receives its own bytes (a loopback plug)
   int Baud = 115200;
   double Seconds = 10;
 };

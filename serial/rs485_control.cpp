@@ -22,8 +22,8 @@ TRs485Flags FromKernel(const serial_rs485& value) {
 
 // Keeps what the driver had beyond our four flags (delays, termination gpio, addressing).
 serial_rs485 ToKernel(serial_rs485 value, const TRs485Flags& flags) {
-  constexpr __u32 kOurs = SER_RS485_ENABLED | SER_RS485_RTS_ON_SEND | SER_RS485_RTS_AFTER_SEND |
-                          SER_RS485_RX_DURING_TX;
+  constexpr __u32 kOurs =
+      SER_RS485_ENABLED | SER_RS485_RTS_ON_SEND | SER_RS485_RTS_AFTER_SEND | SER_RS485_RX_DURING_TX;
   value.flags &= ~kOurs;
   if (flags.Enabled) value.flags |= SER_RS485_ENABLED;
   if (flags.RtsOnSend) value.flags |= SER_RS485_RTS_ON_SEND;
@@ -50,7 +50,8 @@ QString DescribeFlags(const TRs485Flags& flags) {
   QString text = QStringLiteral("RS-485 on");
   if (flags.RtsOnSend) text += QStringLiteral(", RTS on send");
   if (flags.RtsAfterSend) text += QStringLiteral(", RTS after send");
-  text += flags.RxDuringTx ? QStringLiteral(", receive during send") : QStringLiteral(", no receive during send");
+  text +=
+      flags.RxDuringTx ? QStringLiteral(", receive during send") : QStringLiteral(", no receive during send");
   return text;
 }
 
@@ -76,11 +77,13 @@ QString ProblemText(TPortProblem problem, const QString& device, const QString& 
     case ppNoRs485Control: return QStringLiteral("%1: the driver has no RS-485 control").arg(device);
     case ppBusy: return QStringLiteral("%1: busy, another program has it open").arg(device);
     case ppNoAccess:
-      return QStringLiteral("%1: no permission to open it; membership of the \"dialout\" group is needed "
-                            "(sudo adduser $USER dialout, then log in again)")
+      return QStringLiteral(
+                 "%1: no permission to open it; membership of the \"dialout\" group is needed "
+                 "(sudo adduser $USER dialout, then log in again)")
           .arg(device);
     case ppMissing: return QStringLiteral("%1: no such port").arg(device);
-    case ppNotTaken: return QStringLiteral("%1: the driver did not take the setting (%2)").arg(device, detail);
+    case ppNotTaken:
+      return QStringLiteral("%1: the driver did not take the setting (%2)").arg(device, detail);
     case ppOther: break;
   }
   return QStringLiteral("%1: %2").arg(device, detail);
@@ -127,10 +130,12 @@ TRs485Result ApplyRs485(const QString& device, TRs485Wiring wiring) {
   result.Taken = FromKernel(taken);
   // Drivers may adjust the RTS levels to what their hardware can do; whether RS-485 is on
   // and whether the receiver listens while sending must be as asked.
-  if (result.Taken.Enabled != wanted.Enabled || (wanted.Enabled && result.Taken.RxDuringTx != wanted.RxDuringTx)) {
+  if (result.Taken.Enabled != wanted.Enabled ||
+      (wanted.Enabled && result.Taken.RxDuringTx != wanted.RxDuringTx)) {
     const QString took = DescribeFlags(result.Taken);
     ::ioctl(fd, TIOCSRS485, &before);
-    return fail(ppNotTaken, QStringLiteral("it reported %1; set back to %2").arg(took, DescribeFlags(result.Before)));
+    return fail(ppNotTaken,
+                QStringLiteral("it reported %1; set back to %2").arg(took, DescribeFlags(result.Before)));
   }
   return result;
 }

@@ -5,9 +5,9 @@
 
 // How the driver is to run a port's transmitter: what TIOCSRS485 sets.
 enum TRs485Wiring : std::uint8_t {
-  rwOff,        // RS-485 off: RS-232, or RS-422 whose transmitter is always on
-  rwFourWire,   // RS-485 on, receiver on while sending (full duplex)
-  rwTwoWire,    // RS-485 on, RTS drives the transmitter while sending, receiver off while sending
+  rwOff,       // RS-485 off: RS-232, or RS-422 whose transmitter is always on
+  rwFourWire,  // RS-485 on, receiver on while sending (full duplex)
+  rwTwoWire,   // RS-485 on, RTS drives the transmitter while sending, receiver off while sending
 };
 
 // The flags of struct serial_rs485 this program sets and reads back.
@@ -41,9 +41,9 @@ TPortProblem ProblemOfErrno(int error);
 
 struct TRs485Result {
   TPortProblem Problem = ppNone;
-  QString Reason;        // for the user, empty on success
-  TRs485Flags Before;    // what the driver had (when it could be read)
-  TRs485Flags Taken;     // what the driver reports after the change
+  QString Reason;      // for the user, empty on success
+  TRs485Flags Before;  // what the driver had (when it could be read)
+  TRs485Flags Taken;   // what the driver reports after the change
   bool Ok() const { return Problem == ppNone; }
 };
 

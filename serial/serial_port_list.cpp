@@ -58,7 +58,8 @@ bool DescribeDevice(QString folder, const QString& sysDevices, TFound& found) {
     const QString subsystem = LinkName(folder, "subsystem");
     const QString name = QFileInfo(folder).fileName();
     // The serial core's own port and controller devices lie between the tty and its card.
-    if (info.Driver.isEmpty() && subsystem != QLatin1String("serial-base")) info.Driver = LinkName(folder, "driver");
+    if (info.Driver.isEmpty() && subsystem != QLatin1String("serial-base"))
+      info.Driver = LinkName(folder, "driver");
     if (subsystem == QLatin1String("usb-serial")) {
       bool ok = false;
       const int port = Attribute(folder, "port_number").toInt(&ok);
@@ -106,7 +107,8 @@ bool DescribeDevice(QString folder, const QString& sysDevices, TFound& found) {
 QString IoBaseOf(const QString& ttyFolder) {
   bool ok = false;
   const QString port = Attribute(ttyFolder, "port");
-  if (port.toULongLong(&ok, 0) != 0 && ok) return QStringLiteral("0x") + QString::number(port.toULongLong(nullptr, 0), 16);
+  if (port.toULongLong(&ok, 0) != 0 && ok)
+    return QStringLiteral("0x") + QString::number(port.toULongLong(nullptr, 0), 16);
   const QString memory = Attribute(ttyFolder, "iomem_base");
   if (memory.toULongLong(&ok, 0) != 0 && ok) {
     return QStringLiteral("mem 0x") + QString::number(memory.toULongLong(nullptr, 0), 16);
@@ -128,13 +130,15 @@ bool NaturalLess(const QString& a, const QString& b) {
 
 QString TSerialPortInfo::Ids() const {
   if (!HasIds) return {};
-  return QStringLiteral("%1:%2").arg(VendorId, 4, 16, QLatin1Char('0')).arg(DeviceId, 4, 16, QLatin1Char('0'));
+  return QStringLiteral("%1:%2")
+      .arg(VendorId, 4, 16, QLatin1Char('0'))
+      .arg(DeviceId, 4, 16, QLatin1Char('0'));
 }
 
 QString UartTypeName(int type) {
-  static const char* const kNames[] = {"unknown", "8250",  "16450",  "16550", "16550A", "Cirrus",
-                                       "16650",   "16650V2", "16750", "Startech", "16C950", "16654",
-                                       "16850",   "RSA",   "16550A (NS)", "XScale"};
+  static const char* const kNames[] = {"unknown", "8250",    "16450",       "16550",    "16550A", "Cirrus",
+                                       "16650",   "16650V2", "16750",       "Startech", "16C950", "16654",
+                                       "16850",   "RSA",     "16550A (NS)", "XScale"};
   if (type >= 0 && type < static_cast<int>(std::size(kNames))) return QLatin1String(kNames[type]);
   return QStringLiteral("type %1").arg(type);
 }
@@ -239,14 +243,14 @@ const TSerialCard* FirstCardWithPorts(const QList<TSerialCard>& cards, int portC
 QString FormatPortTable(const QList<TSerialPortInfo>& ports) {
   if (ports.isEmpty()) return QStringLiteral("No serial ports found.\n");
   QList<QStringList> rows;
-  rows.append({QStringLiteral("DEVICE"), QStringLiteral("DRIVER"), QStringLiteral("BUS"), QStringLiteral("SLOT"),
-               QStringLiteral("ID"), QStringLiteral("PORT"), QStringLiteral("UART"), QStringLiteral("IO BASE"),
-               QStringLiteral("DESCRIPTION")});
+  rows.append({QStringLiteral("DEVICE"), QStringLiteral("DRIVER"), QStringLiteral("BUS"),
+               QStringLiteral("SLOT"), QStringLiteral("ID"), QStringLiteral("PORT"), QStringLiteral("UART"),
+               QStringLiteral("IO BASE"), QStringLiteral("DESCRIPTION")});
   const auto orDash = [](const QString& text) { return text.isEmpty() ? QStringLiteral("-") : text; };
   for (const TSerialPortInfo& port : ports) {
-    rows.append({port.DeviceNode, orDash(port.Driver), orDash(port.Bus), orDash(port.Slot), orDash(port.Ids()),
-                 QString::number(port.PortIndex), orDash(port.UartType), orDash(port.IoBase),
-                 orDash(port.Description)});
+    rows.append({port.DeviceNode, orDash(port.Driver), orDash(port.Bus), orDash(port.Slot),
+                 orDash(port.Ids()), QString::number(port.PortIndex), orDash(port.UartType),
+                 orDash(port.IoBase), orDash(port.Description)});
   }
   QList<qsizetype> widths(rows.first().size(), 0);
   for (const QStringList& row : rows) {
