@@ -1,5 +1,6 @@
 #include "serial/frame_stream.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -44,6 +45,16 @@ bool ReadFrame(const std::uint8_t* frame, std::uint32_t* sequence) {
   return true;
 }
 
+void TFrameChecker::Skip(std::uint64_t ahead) {
+  constexpr std::size_t kRemembered = 1024;
+  FCounts.Lost += ahead;
+  for (std::uint64_t i = ahead > kRemembered ? ahead - kRemembered : 0; i < ahead; ++i) {
+    FMissing.push_back(static_cast<std::uint32_t>(FExpected + i));
+  }
+  while (FMissing.size() > kRemembered) FMissing.pop_front();
+  FExpected += ahead;
+}
+
 void TFrameChecker::Accept(std::uint32_t sequence) {
   // Numbers run on past 2^32 frames; compare within the expected frame's window.
   const std::uint32_t expected = static_cast<std::uint32_t>(FExpected);
@@ -52,18 +63,25 @@ void TFrameChecker::Accept(std::uint32_t sequence) {
     FResyncing = false;
     // The damaged bytes stood for the expected frame when the next one follows it.
     if (ahead > 0) {
-      FCounts.Lost += static_cast<std::uint64_t>(ahead - 1);
-      FExpected += static_cast<std::uint64_t>(ahead) + 1;
+      ++FExpected;
+      Skip(static_cast<std::uint64_t>(ahead - 1));
+      ++FExpected;
       ++FCounts.Good;
       return;
     }
   }
   if (ahead < 0) {
     ++FCounts.OutOfOrder;
+    // A frame counted as lost has come after all, late.
+    const auto missing = std::find(FMissing.begin(), FMissing.end(), sequence);
+    if (missing != FMissing.end()) {
+      FMissing.erase(missing);
+      --FCounts.Lost;
+    }
     return;
   }
-  FCounts.Lost += static_cast<std::uint64_t>(ahead);
-  FExpected += static_cast<std::uint64_t>(ahead) + 1;
+  Skip(static_cast<std::uint64_t>(ahead));
+  ++FExpected;
   ++FCounts.Good;
 }
 
@@ -98,7 +116,12 @@ void TFrameChecker::Feed(const std::uint8_t* data, std::size_t size) {
   FPending.erase(FPending.begin(), FPending.begin() + static_cast<std::ptrdiff_t>(used));
 }
 
-void TFrameChecker::Finish(std::uint64_t sent) {
+void TFrameChecker::Finish(std::uint64_t sent, std::size_t partial) {
+  if (!FPending.empty() && !FResyncing && FPending.size() <= partial && FExpected == sent) {
+    std::uint8_t frame[kFrameSize];
+    WriteFrames(static_cast<std::uint32_t>(sent), 1, frame);
+    if (std::equal(FPending.begin(), FPending.end(), frame)) FPending.clear();
+  }
   if (!FPending.empty() && !FResyncing) {
     ++FCounts.Wrong;
     FResyncing = true;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 // The counting pattern of the line test: frames of 16 bytes, each a 32-bit sequence number
@@ -30,9 +31,10 @@ struct TFrameCounts {
 class TFrameChecker {
  public:
   void Feed(const std::uint8_t* data, std::size_t size);
-  // The end of the test, `sent` frames were sent: bytes left over are a damaged frame, and
-  // frames that did not come are lost.
-  void Finish(std::uint64_t sent);
+  // The end of the test: `sent` whole frames were sent, and `partial` bytes of the next one.
+  // Bytes left over are a damaged frame, unless they are what arrived of that partly sent
+  // one; frames that did not come are lost.
+  void Finish(std::uint64_t sent, std::size_t partial = 0);
 
   const TFrameCounts& Counts() const { return FCounts; }
   // Bytes held back as the start of a frame.
@@ -40,6 +42,8 @@ class TFrameChecker {
 
  private:
   void Accept(std::uint32_t sequence);
+  // Counts the frames from the expected one up to `ahead` of it as lost.
+  void Skip(std::uint64_t ahead);
   // Checks whole frames at the front of `data`, returns how many bytes it used.
   std::size_t Scan(const std::uint8_t* data, std::size_t size);
 
@@ -47,4 +51,7 @@ class TFrameChecker {
   std::uint64_t FExpected = 0;
   bool FResyncing = false;
   std::vector<std::uint8_t> FPending;
+  // The numbers of the latest frames counted as lost: one of them that comes after all
+  // arrived out of order instead.
+  std::deque<std::uint32_t> FMissing;
 };

@@ -245,7 +245,7 @@ void TLineTest::Run() {
     if (::poll(&fd, 1, kPollMs) > 0 && (fd.revents & POLLIN)) receive();
   }
   // A frame only partly written is not counted as sent; the bytes of it that came are.
-  checker.Finish(framesSent);
+  checker.Finish(framesSent, static_cast<std::size_t>(bytesSent % kFrameSize));
   publish(true);
   Close();
 }
