@@ -52,7 +52,6 @@ struct TFound {
 // driver on the way. Returns false for ports of no device (virtual terminals).
 bool DescribeDevice(QString folder, const QString& sysDevices, TFound& found) {
   TSerialPortInfo& info = found.Info;
-  QString usbInterface;
   while (folder.startsWith(sysDevices) && folder.size() > sysDevices.size()) {
     if (folder.startsWith(sysDevices + QStringLiteral("/virtual"))) return false;
     const QString subsystem = LinkName(folder, "subsystem");
@@ -68,16 +67,14 @@ bool DescribeDevice(QString folder, const QString& sysDevices, TFound& found) {
     if (subsystem == QLatin1String("usb")) {
       bool ok = false;
       const int number = Attribute(folder, "bInterfaceNumber").toInt(&ok, 16);
-      if (ok) {
-        usbInterface = name;
-        found.Order = number * 256 + std::max(found.Order, 0);
-      }
+      if (ok) found.Order = number * 256 + std::max(found.Order, 0);
       bool vendorOk = false;
       bool deviceOk = false;
       const QString vendor = Attribute(folder, "idVendor");
       if (!vendor.isEmpty()) {
         info.Bus = subsystem;
-        info.Slot = usbInterface.isEmpty() ? name : usbInterface;
+        // The adapter is the device; its interfaces give the port order.
+        info.Slot = name;
         info.VendorId = HexId(vendor, &vendorOk);
         info.DeviceId = HexId(Attribute(folder, "idProduct"), &deviceOk);
         info.HasIds = vendorOk && deviceOk;

@@ -12,7 +12,7 @@ struct TSerialPortInfo {
   QString DeviceNode;  // what a program opens, "/dev/ttyS4"
   QString Driver;      // driver of the device the port belongs to ("serial", "exar_serial", "ftdi_sio")
   QString Bus;         // "pci", "usb", "pnp", "platform", ... ; empty when sysfs names none
-  QString Slot;        // the device: a PCI function "0000:03:00.0", a USB interface "1-2:1.0"
+  QString Slot;        // the device: a PCI function "0000:03:00.0", a USB device "1-2"
   std::uint16_t VendorId = 0;
   std::uint16_t DeviceId = 0;
   bool HasIds = false;  // vendor and device are known (PCI and USB)

@@ -43,10 +43,10 @@ TEST(ChannelPorts, TheFirstFourPortCardIsProposedInPortOrder) {
        Card("pci", "0000:03:00.0", 4, 4) + Card("pci", "0000:04:00.0", 4, 8),
        {"/dev/ttyS4", "/dev/ttyS5", "/dev/ttyS6", "/dev/ttyS7"}},
       {"a four-port USB adapter before a PCI card",
-       Card("usb", "1-2:1.0", 4, 20) + Card("pci", "0000:05:00.0", 4, 4),
+       Card("usb", "1-2", 4, 20) + Card("pci", "0000:05:00.0", 4, 4),
        {"/dev/ttyS4", "/dev/ttyS5", "/dev/ttyS6", "/dev/ttyS7"}},
       {"a four-port USB adapter only",
-       Card("usb", "1-2:1.0", 4, 20),
+       Card("usb", "1-2", 4, 20),
        {"/dev/ttyS20", "/dev/ttyS21", "/dev/ttyS22", "/dev/ttyS23"}},
   };
   for (const auto& c : cases) {
