@@ -1,11 +1,13 @@
 #include "serial/line_test.h"
 
 #include <poll.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <vector>
 
@@ -32,10 +34,17 @@ constexpr TBaud kBauds[] = {
 };
 
 // Writes go in pieces of whole frames; reads take what is there.
-constexpr std::size_t kWriteFrames = 256;
+constexpr std::size_t kWriteFrames = 4096;
 constexpr std::size_t kReadBytes = 1 << 16;
 // A loop turn waits at most this long, so Stop and signals are seen at once.
 constexpr int kPollMs = 50;
+
+double ThreadCpuSeconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_THREAD, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 speed_t SpeedCode(int baud) {
   for (const TBaud& known : kBauds) {
@@ -44,10 +53,11 @@ speed_t SpeedCode(int baud) {
   return B0;
 }
 
-// Bytes on their way at most: a quarter second of the line, within what any tty buffers.
+// Bytes on their way at most: a second of the line, so that what is left at the end comes in
+// within a second.
 std::size_t InFlightLimit(int baud) {
-  const std::size_t quarter = static_cast<std::size_t>(baud / 10 / 4);
-  return std::clamp<std::size_t>(quarter / kFrameSize * kFrameSize, 64 * kFrameSize, 4096 * kFrameSize);
+  const std::size_t second = static_cast<std::size_t>(baud / 10);
+  return std::clamp<std::size_t>(second / kFrameSize * kFrameSize, 64 * kFrameSize, 65536 * kFrameSize);
 }
 
 bool SetRaw(int fd, int baud, termios* was, QString* error, const QString& device) {
@@ -155,97 +165,125 @@ void TLineTest::Wait() {
 }
 
 void TLineTest::Run() {
+  // One thread sends while this one receives and checks, as a writing and a reading program
+  // would: neither waits for the other's system calls.
   TFrameChecker checker;
-  std::vector<std::uint8_t> sendBuffer(kWriteFrames * kFrameSize);
   std::vector<std::uint8_t> readBuffer(kReadBytes);
-  std::size_t sendAt = sendBuffer.size();  // nothing prepared yet
-  std::uint32_t nextFrame = 0;
-  std::uint64_t framesSent = 0;
-  std::uint64_t bytesSent = 0;
-  std::uint64_t bytesReceived = 0;
+  std::atomic<std::uint64_t> bytesSent{0};
+  std::atomic<std::uint64_t> bytesReceived{0};
+  std::atomic<bool> sendDone{false};
+  std::atomic<bool> failed{FSendFd < 0};
+  std::atomic<bool> stopped{false};
+  std::atomic<double> sendCpu{0};
+  std::mutex windowMutex;
+  std::condition_variable windowOpened;
+  const double cpuBefore = ThreadCpuSeconds();
   const std::size_t inFlightLimit = InFlightLimit(FSettings.Baud);
   const auto start = Clock::now();
   const auto end =
       start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FSettings.Seconds));
-  bool stopped = false;
-  bool failed = FSendFd < 0;
 
   const auto publish = [&](bool finished) {
     std::lock_guard lock(FMutex);
-    FProgress.BytesSent = bytesSent;
-    FProgress.BytesReceived = bytesReceived;
-    FProgress.FramesSent = framesSent;
+    FProgress.BytesSent = bytesSent.load();
+    FProgress.BytesReceived = bytesReceived.load();
+    FProgress.FramesSent = FProgress.BytesSent / kFrameSize;
     FProgress.Frames = checker.Counts();
     FProgress.Elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     FProgress.Finished = finished;
-    FProgress.Stopped = stopped;
+    FProgress.Stopped = stopped.load();
   };
   const auto receive = [&] {
     const ssize_t got = ::read(FReceiveFd, readBuffer.data(), readBuffer.size());
     if (got > 0) {
       checker.Feed(readBuffer.data(), static_cast<std::size_t>(got));
-      bytesReceived += static_cast<std::uint64_t>(got);
+      {
+        // Under the sender's lock, so a sender about to wait cannot miss it.
+        std::lock_guard lock(windowMutex);
+        bytesReceived.fetch_add(static_cast<std::uint64_t>(got));
+      }
+      windowOpened.notify_one();
     }
     return got;
   };
 
-  auto lastPublish = start;
-  while (!failed) {
-    const auto now = Clock::now();
-    if (FStop.load() || StopSignalled()) {
-      stopped = true;
-      break;
-    }
-    if (now >= end) break;
-    const bool maySend = bytesSent - std::min(bytesSent, bytesReceived) < inFlightLimit;
-    pollfd fds[2] = {{FReceiveFd, POLLIN, 0}, {FSendFd, static_cast<short>(maySend ? POLLOUT : 0), 0}};
-    const nfds_t count = FSendFd == FReceiveFd ? 1 : 2;
-    if (count == 1) fds[0].events |= maySend ? POLLOUT : 0;
-    const int ready = ::poll(fds, count, kPollMs);
-    if (ready < 0 && errno != EINTR) failed = true;
-    if (ready > 0) {
-      const short receiveEvents = fds[0].revents;
-      const short sendEvents = count == 1 ? fds[0].revents : fds[1].revents;
-      if (receiveEvents & POLLIN) receive();
-      if (maySend && (sendEvents & POLLOUT)) {
-        if (sendAt == sendBuffer.size()) {
-          WriteFrames(nextFrame, kWriteFrames, sendBuffer.data());
-          nextFrame += kWriteFrames;
-          sendAt = 0;
-        }
-        // Never more than the limit on its way, and whole frames counted once written.
-        const std::size_t room = inFlightLimit - (bytesSent - std::min(bytesSent, bytesReceived));
-        const std::size_t size = std::min(sendBuffer.size() - sendAt, room);
-        const ssize_t put = ::write(FSendFd, sendBuffer.data() + sendAt, size);
-        if (put > 0) {
-          sendAt += static_cast<std::size_t>(put);
-          bytesSent += static_cast<std::uint64_t>(put);
-          framesSent = bytesSent / kFrameSize;
-        } else if (put < 0 && errno != EAGAIN && errno != EINTR) {
-          failed = true;
-        }
+  std::thread sender([&] {
+    const double cpuStart = ThreadCpuSeconds();
+    std::vector<std::uint8_t> sendBuffer(kWriteFrames * kFrameSize);
+    std::size_t sendAt = sendBuffer.size();  // nothing prepared yet
+    std::uint32_t nextFrame = 0;
+    std::uint64_t sent = 0;
+    while (!failed.load()) {
+      if (FStop.load() || StopSignalled()) {
+        stopped.store(true);
+        break;
       }
-      if ((receiveEvents | sendEvents) & (POLLERR | POLLHUP | POLLNVAL)) failed = true;
+      if (Clock::now() >= end) break;
+      std::uint64_t inFlight = sent - std::min(sent, bytesReceived.load());
+      if (inFlight >= inFlightLimit) {
+        // The receiver wakes this up as bytes come in; the time limit lets Stop and the end be seen.
+        std::unique_lock lock(windowMutex);
+        windowOpened.wait_for(lock, std::chrono::milliseconds(kPollMs), [&] {
+          return sent - std::min(sent, bytesReceived.load()) < inFlightLimit || FStop.load();
+        });
+        continue;
+      }
+      if (sendAt == sendBuffer.size()) {
+        WriteFrames(nextFrame, kWriteFrames, sendBuffer.data());
+        nextFrame += kWriteFrames;
+        sendAt = 0;
+      }
+      const std::size_t size = std::min<std::size_t>(sendBuffer.size() - sendAt, inFlightLimit - inFlight);
+      const ssize_t put = ::write(FSendFd, sendBuffer.data() + sendAt, size);
+      if (put > 0) {
+        sendAt += static_cast<std::size_t>(put);
+        sent += static_cast<std::uint64_t>(put);
+        bytesSent.store(sent);
+      } else if (put < 0 && (errno == EAGAIN || errno == EINTR)) {
+        pollfd fd{FSendFd, POLLOUT, 0};
+        ::poll(&fd, 1, kPollMs);
+      } else {
+        failed.store(true);
+      }
     }
+    sendCpu.store(ThreadCpuSeconds() - cpuStart);
+    sendDone.store(true);
+  });
+
+  auto lastPublish = start;
+  while (!sendDone.load()) {
+    pollfd fd{FReceiveFd, POLLIN, 0};
+    const int ready = ::poll(&fd, 1, kPollMs);
+    if (ready < 0 && errno != EINTR) failed.store(true);
+    if (ready > 0 && (fd.revents & POLLIN)) receive();
+    // A line that went away (the other side of a pty closed) ends the test.
+    if (ready > 0 && !(fd.revents & POLLIN) && (fd.revents & (POLLERR | POLLHUP | POLLNVAL)))
+      failed.store(true);
+    const auto now = Clock::now();
     if (now - lastPublish > std::chrono::milliseconds(50)) {
       publish(false);
       lastPublish = now;
     }
   }
+  sender.join();
 
   // What is still on the line may come in: as long as the line needs for it and a little more,
-  // but only when the test ran to its end or stopped normally.
-  const std::uint64_t inFlight = bytesSent - std::min(bytesSent, bytesReceived);
+  // unless the test was stopped.
+  const std::uint64_t inFlight = bytesSent.load() - std::min(bytesSent.load(), bytesReceived.load());
   const auto drainEnd = Clock::now() + std::chrono::milliseconds(500) +
                         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
                             static_cast<double>(inFlight) / std::max(1.0, LineRate())));
-  while (!failed && bytesReceived < bytesSent && Clock::now() < drainEnd && !FStop.load() &&
-         !StopSignalled()) {
+  while (!failed.load() && !stopped.load() && bytesReceived.load() < bytesSent.load() &&
+         Clock::now() < drainEnd && !FStop.load() && !StopSignalled()) {
     pollfd fd{FReceiveFd, POLLIN, 0};
     if (::poll(&fd, 1, kPollMs) > 0 && (fd.revents & POLLIN)) receive();
   }
   // A frame only partly written is not counted as sent; the bytes of it that came are.
-  checker.Finish(framesSent, static_cast<std::size_t>(bytesSent % kFrameSize));
+  checker.Finish(bytesSent.load() / kFrameSize, static_cast<std::size_t>(bytesSent.load() % kFrameSize));
+  {
+    std::lock_guard lock(FMutex);
+    FProgress.CpuSeconds = ThreadCpuSeconds() - cpuBefore + sendCpu.load();
+  }
   publish(true);
   Close();
 }

@@ -22,7 +22,8 @@ struct TLineTestProgress {
   std::uint64_t BytesReceived = 0;
   std::uint64_t FramesSent = 0;
   TFrameCounts Frames;
-  double Elapsed = 0;  // seconds since sending began
+  double Elapsed = 0;     // seconds since sending began
+  double CpuSeconds = 0;  // processor time the test's threads took, known once finished
   bool Finished = false;
   bool Stopped = false;  // ended by Stop or a signal before its time
 };
