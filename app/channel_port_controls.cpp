@@ -56,13 +56,13 @@ QWidget* TChannelPortControls::RowWidget(int channel, QWidget* parent) {
   line->setObjectName(QStringLiteral("PortLine") + TChannelPlan::ChannelLetter(channel));
   auto* layout = new QHBoxLayout(line);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* label = new QLabel(QStringLiteral("Po&rt:"), line);
+  auto* label = new QLabel(QStringLiteral("Port:"), line);
   row.List = new QComboBox(line);
   row.List->setObjectName(QStringLiteral("PortList") + TChannelPlan::ChannelLetter(channel));
   row.List->setAccessibleName(TChannelPlan::ChannelName(channel) + QStringLiteral(" port"));
   row.List->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   label->setBuddy(row.List);
-  row.Test = new QPushButton(QStringLiteral("&Test..."), line);
+  row.Test = new QPushButton(QStringLiteral("Test..."), line);
   row.Test->setObjectName(QStringLiteral("TestButton") + TChannelPlan::ChannelLetter(channel));
   row.Test->setAutoDefault(false);
   layout->addWidget(label);

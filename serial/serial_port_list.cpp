@@ -3,8 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QSerialPortInfo>
 #include <algorithm>
 #include <tuple>
 
@@ -78,6 +76,10 @@ bool DescribeDevice(QString folder, const QString& sysDevices, TFound& found) {
         info.VendorId = HexId(vendor, &vendorOk);
         info.DeviceId = HexId(Attribute(folder, "idProduct"), &deviceOk);
         info.HasIds = vendorOk && deviceOk;
+        const QString maker = Attribute(folder, "manufacturer");
+        const QString product = Attribute(folder, "product");
+        info.Description =
+            maker.isEmpty() || product.startsWith(maker) ? product : maker + QLatin1Char(' ') + product;
         return true;
       }
     } else if (subsystem == QLatin1String("pci")) {
@@ -146,14 +148,6 @@ QList<TSerialPortInfo> ListSerialPorts(const QString& root) {
   const QString sysDevices = prefix + QStringLiteral("/sys/devices");
   const QDir classTty(prefix + QStringLiteral("/sys/class/tty"));
 
-  // What udev knows about the running system's ports (product texts of USB adapters).
-  QHash<QString, QString> descriptions;
-  if (prefix.isEmpty()) {
-    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts()) {
-      if (!port.description().isEmpty()) descriptions.insert(port.portName(), port.description());
-    }
-  }
-
   QList<TFound> found;
   for (const QString& name : classTty.entryList(QDir::Dirs | QDir::System | QDir::NoDotAndDotDot)) {
     const QString link = classTty.filePath(name);
@@ -175,7 +169,6 @@ QList<TSerialPortInfo> ListSerialPorts(const QString& root) {
                                                       : QStringLiteral("/dev/") + devName;
     if (typeOk) port.Info.UartType = UartTypeName(type);
     port.Info.IoBase = IoBaseOf(ttyFolder);
-    port.Info.Description = descriptions.value(name);
     bool lineOk = false;
     port.Line = Attribute(ttyFolder, "line").toInt(&lineOk);
     if (!lineOk) port.Line = -1;

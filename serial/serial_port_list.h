@@ -4,9 +4,11 @@
 #include <QString>
 #include <cstdint>
 
-// One serial port as sysfs and udev describe it. Listing reads files only and never opens a
-// port: the serial core publishes the UART type and I/O base that TIOCGSERIAL reports as
-// attributes of the tty, so no device node has to be touched to learn them.
+// One serial port as sysfs describes it. Listing reads files only and never opens a port: the
+// serial core publishes the UART type and I/O base that TIOCGSERIAL reports as attributes of
+// the tty, so no device node has to be touched to learn them. (The toolkit's own port listing
+// opens every port of the legacy 8250 driver to ask it, which raises its modem lines; it is
+// not used for that reason.)
 struct TSerialPortInfo {
   QString Name;        // the kernel's name, "ttyS4"
   QString DeviceNode;  // what a program opens, "/dev/ttyS4"
@@ -19,7 +21,7 @@ struct TSerialPortInfo {
   int PortIndex = 0;    // position of the port on its device, from 0
   QString UartType;     // "16550A"; empty when the kernel does not say
   QString IoBase;       // "0xe000" (I/O port) or "mem 0xfe800000"; empty when the kernel does not say
-  QString Description;  // the product text udev knows (USB adapters), else empty
+  QString Description;  // maker and product of a USB adapter, else empty
 
   // "1415:c208", or empty.
   QString Ids() const;

@@ -15,7 +15,6 @@ run=(
   fonts-dejavu-core fonts-dejavu-extra # the page font: DejaVu Sans Condensed, the face the page is laid out for
   xvfb xauth openbox xdotool x11-utils # the virtual X server when there is no display
   imagemagick                          # `import` takes the screenshot
-  qt6-serialport-dev                   # the card's serial ports
 )
 test=(
   "${run[@]}" python3 git

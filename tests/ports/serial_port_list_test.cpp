@@ -2,8 +2,12 @@
 // description of the same name (see CMakeLists.txt), which shows the program a sysfs and udev
 // with only those devices. Every suite also lists the same tree through the root parameter.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
+#include <QDir>
 #include <QString>
 
 #include "serial/serial_port_list.h"
@@ -81,6 +85,35 @@ TEST_F(FourPortCard, ItIsOneCardAndTheOneProposedForTheChannels) {
   const TSerialCard* first = FirstCardWithPorts(cards, 4);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->Ports.first().DeviceNode, QStringLiteral("/dev/ttyS4"));
+}
+
+TEST_F(FourPortCard, ListingOpensNoPort) {
+  // Every device node of the description (links to ptys) is watched for being opened.
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  const QDir dev(TestbedRoot() + QStringLiteral("/dev"));
+  std::vector<int> nodes;
+  for (const QString& name : dev.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+    // O_PATH reaches the node without opening it; the watch goes on the node itself.
+    const int node = open(dev.filePath(name).toLocal8Bit().constData(), O_PATH | O_CLOEXEC);
+    ASSERT_GE(node, 0) << name.toStdString();
+    nodes.push_back(node);
+    const QByteArray self = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(node);
+    ASSERT_GE(inotify_add_watch(watch, self.constData(), IN_OPEN | IN_ACCESS | IN_MODIFY), 0)
+        << name.toStdString();
+  }
+  ASSERT_GE(nodes.size(), 8u);
+  EXPECT_EQ(ListSerialPorts().size(), 5);
+  char events[4096];
+  EXPECT_LT(read(watch, events, sizeof events), 0) << "a device node was opened";
+  // The watch does see an open.
+  const int opened = open(dev.filePath(QStringLiteral("ttyS1")).toLocal8Bit().constData(),
+                          O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(opened, 0);
+  close(opened);
+  EXPECT_GT(read(watch, events, sizeof events), 0);
+  for (int node : nodes) close(node);
+  close(watch);
 }
 
 class TwoPortCard : public Described {};
