@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <cmath>
 
@@ -65,6 +66,7 @@ void TBoardHighlight::SetHighlightType(THighlightType value) {
   FBrightStrength = look.Bright;
   // The images stay as built: at run time they are made once, at the first paint.
   update();
+  emit highlightTypeChanged(FHighlightType);
 }
 
 void TBoardHighlight::SetTitle(const QString& value) {
@@ -72,6 +74,7 @@ void TBoardHighlight::SetTitle(const QString& value) {
   FTitle = value;
   FPopupCaption = StripAmpersands(value);
   FMenuName = MakeIdentifier(value);
+  emit titleChanged(FTitle);
 }
 
 void TBoardHighlight::SetRadioPanel(TRadioPanel* value) {
@@ -80,6 +83,7 @@ void TBoardHighlight::SetRadioPanel(TRadioPanel* value) {
   if (value == FRadioPanel) return;
   if (value == nullptr) {
     FRadioPanel = nullptr;
+    emit radioPanelChanged();
     return;
   }
   // One panel serves one group of linked circles. Without a parent there is nobody to
@@ -103,6 +107,7 @@ void TBoardHighlight::SetRadioPanel(TRadioPanel* value) {
     }
   }
   FRadioPanel = value;
+  emit radioPanelChanged();
   if (board == nullptr || !IsDesigning(this) || IsLoading(this) || FQuietLink) return;
   // Linked circles share their panel: offer to give the others the same one.
   for (QObject* child : board->children()) {
@@ -129,8 +134,12 @@ void TBoardHighlight::SetRadioPanelName(const QString& value) {
     SetRadioPanel(nullptr);
     return;
   }
+  const QString before = RadioPanelName();
+  TRadioPanel* const panel = FRadioPanel;
   FRadioPanelName = value;
   ResolveRadioPanel(false);
+  // A name that waits for its panel is a change too; a found panel has told already.
+  if (FRadioPanel == panel && RadioPanelName() != before) emit radioPanelChanged();
 }
 
 void TBoardHighlight::ResolveRadioPanel(bool quiet) {
@@ -149,6 +158,9 @@ void TBoardHighlight::ResolveRadioPanel(bool quiet) {
     SetRadioPanel(panel);
     FLinkingByName = false;
     FQuietLink = wasQuiet;
+    // A refused name is not kept: it would be saved with the page and, at run time, give the
+    // panel to whichever circle happened to be made first.
+    if (FRadioPanel != panel) FRadioPanelName.clear();
     return;
   }
 }
@@ -360,11 +372,13 @@ void TBoardHighlight::SetOnMouseMove(TMouseMoveEvent event) {
 
 void TBoardHighlight::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) FMousePressed = true;
+  emit mousePressed(event->button(), event->modifiers(), event->position().toPoint());
   FireMouseButton(FOnMouseDown, this, event);
   QWidget::mousePressEvent(event);
 }
 
 void TBoardHighlight::mouseMoveEvent(QMouseEvent* event) {
+  emit mouseMoved(event->modifiers(), event->position().toPoint());
   FireMouseMove(FOnMouseMove, this, event);
   QWidget::mouseMoveEvent(event);
 }
@@ -376,6 +390,7 @@ void TBoardHighlight::mouseReleaseEvent(QMouseEvent* event) {
   QWidget::mouseReleaseEvent(event);
   // The click first, as it pins the popup; the release event then reports the state after it.
   if (clicked) Click();
+  emit mouseReleased(event->button(), event->modifiers(), event->position().toPoint());
   FireMouseButton(FOnMouseUp, this, event);
 }
 
@@ -403,6 +418,9 @@ void TBoardHighlight::CMMouseLeave(int WParam) {
 }
 
 void TBoardHighlight::Click() {
+  QPointer<TBoardHighlight> self(this);
+  emit clicked();
+  if (!self) return;
   Fire(FOnClick, this);
   PinPopup();
 }
