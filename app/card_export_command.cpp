@@ -59,8 +59,9 @@ void AddCardExportOptions(QCommandLineParser& parser) {
       QStringLiteral("FILE")));
   parser.addOption(QCommandLineOption(
       QLatin1String(kChannelOption),
-      QStringLiteral("With --export-card: set channel LETTER (A to D) to MODE on the card; may be repeated. "
-                     "MODE is one of: %1.")
+      QStringLiteral(
+          "With --export-card or --apply-ports: set channel LETTER (A to D) to MODE; may be repeated. "
+          "MODE is one of: %1.")
           .arg(ModeList()),
       QStringLiteral("LETTER=MODE")));
 }

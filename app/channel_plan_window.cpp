@@ -9,6 +9,7 @@
 
 #include "app/board_mark.h"
 #include "app/channel_blocks.h"
+#include "app/channel_port_controls.h"
 #include "app/jumper_block.h"
 #include "platform/events.h"
 #include "setupctrls/board_image.h"
@@ -38,6 +39,7 @@ TChannelPlanWindow::TChannelPlanWindow(QWidget* parent, TBoardImage* board, cons
   setWindowTitle(QStringLiteral("Channel Plan"));
   setModal(false);
 
+  FPorts = new TChannelPortControls(this, [this] { return FPlan; });
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
   layout->addLayout(grid);
@@ -57,6 +59,7 @@ TChannelPlanWindow::TChannelPlanWindow(QWidget* parent, TBoardImage* board, cons
   for (QPushButton* button : {FSameAsA, FReset, FClose}) button->setAutoDefault(false);
   buttons->addWidget(FSameAsA);
   buttons->addWidget(FReset);
+  buttons->addWidget(FPorts->ApplyButton());
   buttons->addStretch();
   buttons->addWidget(FClose);
   layout->addLayout(buttons);
@@ -110,6 +113,7 @@ void TChannelPlanWindow::BuildRow(int channel, QWidget* parent) {
   layout->addWidget(row.List, 2, 0);
   layout->setRowStretch(3, 1);
   layout->addWidget(BuildBlock(channel, row.Frame), 0, 1, 4, 1);
+  layout->addWidget(FPorts->RowWidget(channel, row.Frame), 4, 0, 1, 2);
 
   row.Frame->installEventFilter(this);
   for (QWidget* child : row.Frame->findChildren<QWidget*>()) child->installEventFilter(this);

@@ -14,6 +14,7 @@
 #include "app/mode_logic.h"
 
 class TBoardImage;
+class TChannelPortControls;
 
 // The channel plan: one row per channel with its mode list and its jumper block, kept in
 // step by the same rules as the mode popup, and a mark on rows set otherwise than the
@@ -45,6 +46,8 @@ class TChannelPlanWindow : public QDialog {
   QPushButton* SameAsAButton() const { return FSameAsA; }
   QPushButton* ResetButton() const { return FReset; }
   QPushButton* CloseButton() const { return FClose; }
+  // Each channel's serial port, its test and Apply to Ports.
+  TChannelPortControls* PortControls() const { return FPorts; }
   // The outline on the board photograph, or null without a board.
   TBoardMark* BoardMark() const { return FMark; }
 
@@ -84,5 +87,6 @@ class TChannelPlanWindow : public QDialog {
   QPushButton* FReset = nullptr;
   QPushButton* FClose = nullptr;
   QPointer<TBoardMark> FMark;
+  TChannelPortControls* FPorts = nullptr;
   TPlanEvent FOnPlanChanged;
 };

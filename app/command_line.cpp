@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "app/card_export_command.h"
+#include "app/port_commands.h"
 
 #include <QCommandLineParser>
 
@@ -71,6 +72,7 @@ QString UsageText() {
       QStringLiteral("Shows the board and how to set its jumpers for each channel mode."));
   parser.addOptions(ProgramOptions());
   AddCardExportOptions(parser);
+  AddPortOptions(parser);
   // The parser's own text under the program's own first line: the parser would name
   // whatever it finds (the running file, or a placeholder before any application exists).
   QString text = parser.helpText();
@@ -89,6 +91,7 @@ TCommandLineResult ParseCommandLine(const QStringList& arguments) {
   const QList<QCommandLineOption> own = ProgramOptions();
   parser.addOptions(own);
   AddCardExportOptions(parser);
+  AddPortOptions(parser);
   parser.addOptions(ToolkitOptions());
   const QString program = QLatin1String(kProgramName);
 

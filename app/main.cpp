@@ -10,6 +10,7 @@
 #include "app/main_form.h"
 #include "app/native_name.h"
 #include "app/plan_store.h"
+#include "app/port_commands.h"
 #include "app/settings_store.h"
 #include "app/single_instance.h"
 #include "platform/application.h"
@@ -96,6 +97,8 @@ int main(int argc, char** argv) {
   Print(stdout, commandLine.Output);
   Print(stderr, commandLine.Error);
   if (commandLine.Action == clExit) return commandLine.ExitCode;
+  // The serial port commands need no window either.
+  if (AsksForPortCommand(commandLine.Values)) return PortCommandMain(argc, argv, commandLine.Values);
   // The card export writes its file without a window, also where there is no display.
   if (commandLine.Values.contains(QStringLiteral("export-card")) ||
       commandLine.Values.contains(QStringLiteral("channel"))) {

@@ -27,6 +27,7 @@ test=(
   poppler-utils                         # the tests read exported jumper cards back (pdftotext, pdftoppm)
   qt6-tools-dev designer-qt6            # the form designer plugin and its tests
   libqt6opengl6-dev                     # QUiLoader (Qt6::UiTools) needs the OpenGL widgets module's CMake files
+  umockdev                              # port listing against described devices
 )
 bench=("${run[@]}" python3 libbenchmark-dev)
 package=("${run[@]}" python3 librsvg2-bin dpkg-dev file qt6-tools-dev designer-qt6 lintian doxygen)

@@ -23,6 +23,7 @@ check_tree() {
     "$p/share/applications/$id.desktop"
     "$p/share/metainfo/$id.metainfo.xml"
     "$p/share/icons/hicolor/scalable/apps/$id.svg"
+    "$p/lib/systemd/system/nb-quadport-apply-ports.service"
   )
   local size
   for size in ${sizes//,/ }; do

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <termios.h>
+
+#include <QString>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+#include "serial/frame_stream.h"
+
+struct TLineTestSettings {
+  QString Device;  // the port that sends
+  QString Peer;    // the port that receives; empty: `Device` receives its own bytes (a loopback plug)
+  int Baud = 115200;
+  double Seconds = 10;
+};
+
+struct TLineTestProgress {
+  std::uint64_t BytesSent = 0;
+  std::uint64_t BytesReceived = 0;
+  std::uint64_t FramesSent = 0;
+  TFrameCounts Frames;
+  double Elapsed = 0;     // seconds since sending began
+  double CpuSeconds = 0;  // processor time the test's threads took, known once finished
+  bool Finished = false;
+  bool Stopped = false;  // ended by Stop or a signal before its time
+};
+
+// The line test: sends the counting pattern through a port for a while and checks what
+// comes back (through a loopback plug) or what arrives at a peer port. The ports are
+// opened for this program alone, switched to raw 8N1 at the chosen rate without flow
+// control, and closed with their earlier settings restored, however the test ends.
+class TLineTest {
+ public:
+  explicit TLineTest(TLineTestSettings settings);
+  ~TLineTest();  // stops a running test and waits for it
+  TLineTest(const TLineTest&) = delete;
+  TLineTest& operator=(const TLineTest&) = delete;
+
+  const TLineTestSettings& Settings() const { return FSettings; }
+
+  // Opens the ports; false with the reason when one cannot be opened or set up.
+  bool Open(QString* error);
+  // Runs the open test to its end on this thread.
+  void Run();
+  // Runs the open test on a thread of its own.
+  void Start();
+  // Waits until a test started by Start has ended and closed its ports.
+  void Wait();
+  // Ends the test soon, from any thread.
+  void Stop() { FStop.store(true); }
+
+  TLineTestProgress Progress() const;
+  bool Passed() const;
+  // The line's own rate in bytes per second (start, 8 data and stop bit per byte).
+  double LineRate() const { return FSettings.Baud / 10.0; }
+  // One line: "PASS /dev/ttyS4 loopback 115200 baud: 10.0 s, ...".
+  QString Summary() const;
+
+  // Whether `baud` is a rate the serial driver takes.
+  static bool KnownBaud(int baud);
+
+ private:
+  void Close();
+
+  TLineTestSettings FSettings;
+  int FSendFd = -1;
+  int FReceiveFd = -1;
+  bool FSendSaved = false;
+  bool FReceiveSaved = false;
+  std::atomic<bool> FStop{false};
+  mutable std::mutex FMutex;
+  TLineTestProgress FProgress;
+  std::thread FThread;
+  termios FSendWas{};
+  termios FReceiveWas{};
+};

@@ -1,0 +1,193 @@
+// The test window of a channel and the port part of the Channel Plan window, on ptys: a
+// loopback run to its end, Stop, closing the window while a test runs, two-wire RS-485
+// without a peer, and Apply to Ports on a port whose driver has no RS-485 control.
+
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <termios.h>
+
+#include <QApplication>
+#include <QSettings>
+#include <QTest>
+
+#include "app/channel_plan_window.h"
+#include "app/channel_port_controls.h"
+#include "app/port_test_window.h"
+#include "app/settings_store.h"
+#include "support/pty_plug.h"
+
+namespace {
+
+bool Free(const TPty& pty) {
+  if (flock(pty.Slave(), LOCK_EX | LOCK_NB) != 0) return false;
+  flock(pty.Slave(), LOCK_UN);
+  return true;
+}
+
+std::unique_ptr<TPortTestWindow> LoopbackWindow(const TPty& pty, TChannelMode mode = TChannelMode(),
+                                                const QList<TPortTestWindow::TPeer>& peers = {}) {
+  auto window =
+      std::make_unique<TPortTestWindow>(nullptr, QStringLiteral("Channel A"), pty.Path(), mode, peers);
+  window->SecondsBox()->setValue(1);
+  window->BaudList()->setCurrentIndex(window->BaudList()->findData(921600));
+  window->show();
+  return window;
+}
+
+TEST(PortTestWindow, ALoopbackRunsToItsEndAndPasses) {
+  TPty pty;
+  TPlug plug(pty, pkEcho);
+  auto window = LoopbackWindow(pty);
+  EXPECT_EQ(window->BaudList()->count() > 0, true);
+  EXPECT_EQ(window->ConnectionList()->currentData().toString(), QString()) << "loopback first";
+  QTest::mouseClick(window->StartButton(), Qt::LeftButton);
+  EXPECT_TRUE(window->Running());
+  EXPECT_FALSE(window->StartButton()->isEnabled());
+  EXPECT_TRUE(window->StopButton()->isEnabled());
+  EXPECT_FALSE(Free(pty)) << "the test holds the port";
+  QTRY_VERIFY_WITH_TIMEOUT(!window->Running(), 30000);
+  EXPECT_TRUE(window->ResultLabel()->text().startsWith(QLatin1String("PASS ")))
+      << window->ResultLabel()->text().toStdString();
+  EXPECT_TRUE(window->CountsLabel()->text().contains(QLatin1String("0 lost, 0 wrong, 0 out of order")));
+  EXPECT_EQ(window->ProgressBar()->value(), window->ProgressBar()->maximum());
+  EXPECT_TRUE(Free(pty));
+}
+
+TEST(PortTestWindow, StopEndsTheTestAndReleasesThePort) {
+  TPty pty;
+  TPlug plug(pty, pkEcho);
+  auto window = LoopbackWindow(pty);
+  window->SecondsBox()->setValue(3600);
+  QTest::mouseClick(window->StartButton(), Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(plug.Passed() > 0, 20000);
+  QTest::mouseClick(window->StopButton(), Qt::LeftButton);
+  EXPECT_FALSE(window->Running());
+  EXPECT_TRUE(window->ResultLabel()->text().startsWith(QLatin1String("STOPPED ")))
+      << window->ResultLabel()->text().toStdString();
+  EXPECT_TRUE(window->StartButton()->isEnabled());
+  EXPECT_TRUE(Free(pty));
+}
+
+TEST(PortTestWindow, ClosingTheWindowDuringATestRestoresThePort) {
+  TPty pty;
+  TPlug plug(pty, pkEcho);
+  termios before{};
+  ASSERT_EQ(tcgetattr(pty.Slave(), &before), 0);
+  auto window = LoopbackWindow(pty);
+  window->SecondsBox()->setValue(3600);
+  QTest::mouseClick(window->StartButton(), Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(plug.Passed() > 0, 20000);
+  window->close();
+  EXPECT_FALSE(window->Running());
+  termios after{};
+  ASSERT_EQ(tcgetattr(pty.Slave(), &after), 0);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_TRUE(Free(pty));
+}
+
+TEST(PortTestWindow, APortThatCannotOpenIsNamedAndNothingRuns) {
+  auto window = std::make_unique<TPortTestWindow>(nullptr, QStringLiteral("Channel B"),
+                                                  QStringLiteral("/dev/no-such-port"), TChannelMode(),
+                                                  QList<TPortTestWindow::TPeer>{});
+  QTest::mouseClick(window->StartButton(), Qt::LeftButton);
+  EXPECT_FALSE(window->Running());
+  EXPECT_EQ(window->ResultLabel()->text(),
+            QStringLiteral("Could not start: /dev/no-such-port: no such port"));
+}
+
+TEST(PortTestWindow, TwoWireIsTestedPortToPortOnly) {
+  TPty pty;
+  TPty peer;
+  const TChannelMode twoWire(TChannelMode::cmTwoWire);
+  auto alone = LoopbackWindow(pty, twoWire);
+  EXPECT_EQ(alone->ConnectionList()->count(), 0);
+  EXPECT_FALSE(alone->StartButton()->isEnabled());
+  auto* note = alone->findChild<QLabel*>(QStringLiteral("TwoWireNote"));
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(note->text().contains(QLatin1String("no other channel has a port")));
+
+  TPlug cable(pty, pkEcho, 0, &peer);
+  auto paired = LoopbackWindow(pty, twoWire, {{QStringLiteral("Channel B: ") + peer.Path(), peer.Path()}});
+  ASSERT_EQ(paired->ConnectionList()->count(), 1);
+  EXPECT_EQ(paired->ConnectionList()->currentData().toString(), peer.Path());
+  QTest::mouseClick(paired->StartButton(), Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(!paired->Running(), 30000);
+  EXPECT_TRUE(paired->ResultLabel()->text().startsWith(QLatin1String("PASS ")))
+      << paired->ResultLabel()->text().toStdString();
+}
+
+TSerialPortInfo PtyPort(const TPty& pty, int index) {
+  TSerialPortInfo port;
+  port.DeviceNode = pty.Path();
+  port.Name = pty.Path().mid(5);
+  port.Bus = QStringLiteral("pci");
+  port.Slot = QStringLiteral("0000:03:00.0");
+  port.PortIndex = index;
+  return port;
+}
+
+TEST(ChannelPlanPorts, ARowsPortIsChosenSavedAndAppliedWithTheDriversAnswer) {
+  TPty a;
+  TPty b;
+  TChannelPlan plan;
+  plan.SetMode(0, TChannelMode(TChannelMode::cmFourWire));
+  TChannelPlanWindow window(nullptr, nullptr, plan);
+  TChannelPortControls* ports = window.PortControls();
+  ASSERT_NE(ports, nullptr);
+  ports->SetAvailablePorts({PtyPort(a, 0), PtyPort(b, 1)});
+  window.show();
+  QComboBox* list = ports->PortList(0);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->itemText(0), QStringLiteral("Not assigned"));
+  ASSERT_EQ(list->count(), 3);
+  // The user picks the port from the list.
+  list->setCurrentIndex(list->findData(a.Path()));
+  emit list->activated(list->currentIndex());
+  EXPECT_EQ(ports->Ports().Port(0), a.Path());
+  EXPECT_TRUE(ports->TestButton(0)->isEnabled());
+  {
+    const auto store = OpenSettingsStore();
+    EXPECT_EQ(LoadChannelPorts(*store).Port(0), a.Path());
+  }
+
+  QTest::mouseClick(ports->ApplyButton(), Qt::LeftButton);
+  ASSERT_NE(ports->ApplyReport(), nullptr);
+  const QString report = ports->ApplyReport()->text();
+  EXPECT_TRUE(report.contains(a.Path() + QStringLiteral(": the driver has no RS-485 control")))
+      << report.toStdString();
+  EXPECT_TRUE(report.contains(QLatin1String("until the computer restarts")));
+  EXPECT_TRUE(Free(a));
+  ports->ApplyReport()->close();
+
+  // Test... opens the row's test window with the plan's other ports as peers only.
+  list = ports->PortList(1);
+  list->setCurrentIndex(list->findData(b.Path()));
+  emit list->activated(list->currentIndex());
+  QTest::mouseClick(ports->TestButton(0), Qt::LeftButton);
+  TPortTestWindow* test = ports->TestWindow(0);
+  ASSERT_NE(test, nullptr);
+  EXPECT_TRUE(test->isVisible());
+  EXPECT_EQ(test->ConnectionList()->count(), 2);
+  EXPECT_EQ(test->ConnectionList()->itemData(1).toString(), b.Path());
+  test->close();
+}
+
+TEST(ChannelPlanPorts, NotAssignedIsKeptAndTheTestButtonIsOff) {
+  TPty a;
+  TChannelPlanWindow window(nullptr, nullptr, TChannelPlan());
+  TChannelPortControls* ports = window.PortControls();
+  ports->SetAvailablePorts({PtyPort(a, 0)});
+  QComboBox* list = ports->PortList(2);
+  list->setCurrentIndex(list->findData(a.Path()));
+  emit list->activated(list->currentIndex());
+  EXPECT_TRUE(ports->TestButton(2)->isEnabled());
+  list->setCurrentIndex(0);
+  emit list->activated(0);
+  EXPECT_FALSE(ports->Ports().Assigned(2));
+  EXPECT_FALSE(ports->TestButton(2)->isEnabled());
+  const auto store = OpenSettingsStore();
+  EXPECT_FALSE(LoadChannelPorts(*store).Assigned(2));
+  EXPECT_TRUE(HasChannelPorts(*store));
+}
+
+}  // namespace
