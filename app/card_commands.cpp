@@ -17,6 +17,7 @@
 #include "app/settings_store.h"
 #include "platform/application.h"
 #include "platform/declare.h"
+#include "setupctrls/radio_panel.h"
 
 namespace {
 
@@ -47,6 +48,8 @@ void TMainForm::DeclareCardCommands() {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ModePNL && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+    UpdateStatusLine();
   if (event->type() == QEvent::ActionAdded) {
     const auto* added = static_cast<QActionEvent*>(event)->action();
     const bool settingsMenuMade = watched == MainMenu1 && FSettingsMenu == nullptr &&
@@ -79,8 +82,13 @@ void TMainForm::PlacePlanCommand() {
 
 void TMainForm::SetPlan(const TChannelPlan& plan) {
   FPlan = plan;
+  if (FPlanWindow != nullptr && !(FPlanWindow->Plan() == FPlan)) FPlanWindow->SetPlan(FPlan);
+  ShowSelectedChannelInPopup();
   const auto store = OpenSettingsStore();
-  if (SaveChannelPlan(*store, FPlan) || FSaveFailureShown) return;
+  const bool saved = SaveChannelPlan(*store, FPlan);
+  if (saved) FLastDone = QStringLiteral("Plan saved to %1").arg(store->fileName());
+  UpdateStatusLine();
+  if (saved || FSaveFailureShown) return;
   // One message is enough: the plan stays in use for this run.
   FSaveFailureShown = true;
   Application().MessageBox(
@@ -93,7 +101,9 @@ void TMainForm::SetPlan(const TChannelPlan& plan) {
 void TMainForm::ChannelPlan1Click(QObject* /*Sender*/) {
   if (FPlanWindow == nullptr) {
     FPlanWindow = new TChannelPlanWindow(this, BoardImage1, FPlan);
-    FPlanWindow->SetOnPlanChanged([this](const TChannelPlan& plan) { SetPlan(plan); });
+    FPlanWindow->SelectChannel(FSelectedChannel);
+    FPlanWindow->SetOnPlanChanged([this](const TChannelPlan& plan) { ChangePlan(plan); });
+    FPlanWindow->SetOnChannelSelected([this](int channel) { SelectChannel(channel); });
   }
   FPlanWindow->show();
   FPlanWindow->raise();
@@ -139,7 +149,11 @@ void TMainForm::ExportJumperCard1Click(QObject* /*Sender*/) {
 
 bool TMainForm::ExportJumperCardTo(const QString& fileName) {
   QString error;
-  if (ExportJumperCard(fileName, FPlan, QDate::currentDate(), &error)) return true;
+  if (ExportJumperCard(fileName, FPlan, QDate::currentDate(), &error)) {
+    FLastDone = QStringLiteral("Card exported to %1").arg(fileName);
+    UpdateStatusLine();
+    return true;
+  }
   Application().MessageBox(error, QStringLiteral("Export Jumper Card"), MB_OK | MB_ICONEXCLAMATION);
   return false;
 }

@@ -15,6 +15,7 @@
 #include "platform/application.h"
 #include "platform/auto_size.h"
 #include "platform/click_event.h"
+#include "platform/client_area.h"
 #include "platform/colour.h"
 #include "platform/menu_mnemonic.h"
 #include "platform/rounding.h"
@@ -28,14 +29,6 @@ constexpr double kBaseScreenWidth = 800.0;
 constexpr double kBaseScreenHeight = 450.0;
 
 constexpr char kCrLf[] = "\r\n";
-
-// The controls placed directly on a form: a main window's central widget holds them.
-QWidget* ClientAreaOf(QWidget* form) {
-  if (auto* mainWindow = qobject_cast<QMainWindow*>(form)) {
-    if (mainWindow->centralWidget() != nullptr) return mainWindow->centralWidget();
-  }
-  return form;
-}
 
 // Non-ASCII characters go in as Unicode escapes, so that no code page is involved.
 QByteArray RtfBytes(const QString& text) {
