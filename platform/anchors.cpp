@@ -87,3 +87,7 @@ TAnchors Anchors(const QWidget* control) {
   const QVariant v = control->property(kAnchorsProperty);
   return v.isValid() ? TAnchors::fromInt(v.toInt()) : TAnchors(akLeft | akTop);
 }
+
+void ArrangeAnchored(QWidget* parent) {
+  if (parent != nullptr) AnchorFilter::Arrange(parent);
+}
