@@ -229,6 +229,10 @@ void TChannelPlanWindow::UpdateBoardMark() {
 }
 
 bool TChannelPlanWindow::eventFilter(QObject* watched, QEvent* event) {
+  // A list would take Alt and a letter for a search among its entries; the letter opens the
+  // main window's menu instead, as everywhere in the program.
+  if (event->type() == QEvent::KeyPress && OpenMainMenuByMnemonic(static_cast<QKeyEvent*>(event)))
+    return true;
   if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::FocusIn) {
     for (int channel = 0; channel < kChannelCount; ++channel) {
       QFrame* frame = FRows[channel].Frame;
