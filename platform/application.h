@@ -1,5 +1,7 @@
 #pragma once
 
+#include "boardsetup_export.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -31,9 +33,9 @@ constexpr int IDIGNORE = 5;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
-// The application object: main form, message loop, idle event, exception handler and
-// message boxes, over the QApplication that main() (or a test) has created.
-class TApplication : public QObject {
+/// The application object: main form, message loop, idle event, exception handler and
+/// message boxes, over the QApplication that main() (or a test) has created.
+class BOARDSETUP_EXPORT TApplication : public QObject {
   Q_OBJECT
 
  public:

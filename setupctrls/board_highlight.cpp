@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
@@ -71,6 +72,7 @@ void TBoardHighlight::SetHighlightType(THighlightType value) {
   FBrightStrength = look.Bright;
   // The images stay as built: at run time they are made once, at the first paint.
   update();
+  emit highlightTypeChanged(FHighlightType);
 }
 
 void TBoardHighlight::SetTitle(const QString& value) {
@@ -78,6 +80,7 @@ void TBoardHighlight::SetTitle(const QString& value) {
   FTitle = value;
   FPopupCaption = StripAmpersands(value);
   FMenuName = MakeIdentifier(value);
+  emit titleChanged(FTitle);
 }
 
 void TBoardHighlight::SetRadioPanel(TRadioPanel* value) {
@@ -86,6 +89,7 @@ void TBoardHighlight::SetRadioPanel(TRadioPanel* value) {
   if (value == FRadioPanel) return;
   if (value == nullptr) {
     FRadioPanel = nullptr;
+    emit radioPanelChanged();
     return;
   }
   // One panel serves one group of linked circles. Without a parent there is nobody to
@@ -109,6 +113,7 @@ void TBoardHighlight::SetRadioPanel(TRadioPanel* value) {
     }
   }
   FRadioPanel = value;
+  emit radioPanelChanged();
   if (board == nullptr || !IsDesigning(this) || IsLoading(this) || FQuietLink) return;
   // Linked circles share their panel: offer to give the others the same one.
   for (QObject* child : board->children()) {
@@ -135,8 +140,12 @@ void TBoardHighlight::SetRadioPanelName(const QString& value) {
     SetRadioPanel(nullptr);
     return;
   }
+  const QString before = RadioPanelName();
+  TRadioPanel* const panel = FRadioPanel;
   FRadioPanelName = value;
   ResolveRadioPanel(false);
+  // A name that waits for its panel is a change too; a found panel has told already.
+  if (FRadioPanel == panel && RadioPanelName() != before) emit radioPanelChanged();
 }
 
 void TBoardHighlight::ResolveRadioPanel(bool quiet) {
@@ -155,6 +164,9 @@ void TBoardHighlight::ResolveRadioPanel(bool quiet) {
     SetRadioPanel(panel);
     FLinkingByName = false;
     FQuietLink = wasQuiet;
+    // A refused name is not kept: it would be saved with the page and, at run time, give the
+    // panel to whichever circle happened to be made first.
+    if (FRadioPanel != panel) FRadioPanelName.clear();
     return;
   }
 }
@@ -366,11 +378,13 @@ void TBoardHighlight::SetOnMouseMove(TMouseMoveEvent event) {
 
 void TBoardHighlight::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) FMousePressed = true;
+  emit mousePressed(event->button(), event->modifiers(), event->position().toPoint());
   FireMouseButton(FOnMouseDown, this, event);
   QWidget::mousePressEvent(event);
 }
 
 void TBoardHighlight::mouseMoveEvent(QMouseEvent* event) {
+  emit mouseMoved(event->modifiers(), event->position().toPoint());
   FireMouseMove(FOnMouseMove, this, event);
   QWidget::mouseMoveEvent(event);
 }
@@ -382,6 +396,7 @@ void TBoardHighlight::mouseReleaseEvent(QMouseEvent* event) {
   QWidget::mouseReleaseEvent(event);
   // The click first, as it pins the popup; the release event then reports the state after it.
   if (clicked) Click();
+  emit mouseReleased(event->button(), event->modifiers(), event->position().toPoint());
   FireMouseButton(FOnMouseUp, this, event);
 }
 
@@ -409,6 +424,9 @@ void TBoardHighlight::CMMouseLeave(int WParam) {
 }
 
 void TBoardHighlight::Click() {
+  QPointer<TBoardHighlight> self(this);
+  emit clicked();
+  if (!self) return;
   Fire(FOnClick, this);
   PinPopup();
 }
