@@ -20,6 +20,10 @@ TBoardMark::TBoardMark(TBoardImage* board) : QWidget(board), FBoard(board) {
   setAttribute(Qt::WA_NoSystemBackground);
   setFocusPolicy(Qt::NoFocus);
   board->installEventFilter(this);
+  // A circle that lights up moves to the front; the mark goes back over it.
+  for (QWidget* child : board->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child != this) child->installEventFilter(this);
+  }
   hide();
 }
 
@@ -60,6 +64,7 @@ void TBoardMark::Follow() {
 bool TBoardMark::eventFilter(QObject* watched, QEvent* event) {
   if (watched == FBoard && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
     Follow();
+  if (watched != FBoard && event->type() == QEvent::ZOrderChange && isVisible()) raise();
   return QWidget::eventFilter(watched, event);
 }
 

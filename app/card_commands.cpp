@@ -18,6 +18,7 @@
 #include "app/settings_store.h"
 #include "platform/application.h"
 #include "platform/declare.h"
+#include "setupctrls/radio_panel.h"
 
 namespace {
 
@@ -61,6 +62,8 @@ void TMainForm::DeclareCardCommands() {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ModePNL && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+    UpdateStatusLine();
   if (event->type() == QEvent::ActionAdded) {
     const auto* added = static_cast<QActionEvent*>(event)->action();
     const bool settingsMenuMade = watched == MainMenu1 && FSettingsMenu == nullptr &&
@@ -93,15 +96,22 @@ void TMainForm::PlacePlanCommand() {
 
 void TMainForm::SetPlan(const TChannelPlan& plan) {
   FPlan = plan;
+  if (FPlanWindow != nullptr && !(FPlanWindow->Plan() == FPlan)) FPlanWindow->SetPlan(FPlan);
+  ShowSelectedChannelInPopup();
   QString error;
   // Only the channels changed since the last save are written, so a channel that another
   // program saved meanwhile keeps its value.
   switch (SaveChannelPlan(SettingsFilePath(), FSavedPlan, FPlan, &error)) {
-    case TSettingsFile::TSaved::Saved: FSavedPlan = FPlan; return;
+    case TSettingsFile::TSaved::Saved:
+      FSavedPlan = FPlan;
+      FLastDone = QStringLiteral("Plan saved to %1").arg(SettingsFilePath());
+      UpdateStatusLine();
+      return;
     // The file could not be read at the start and the user was told; it waits for a whole plan.
-    case TSettingsFile::TSaved::Kept: return;
+    case TSettingsFile::TSaved::Kept: UpdateStatusLine(); return;
     case TSettingsFile::TSaved::Failed: break;
   }
+  UpdateStatusLine();
   ShowSettingsSaveFailure(error);
 }
 
@@ -119,7 +129,9 @@ void TMainForm::ShowSettingsSaveFailure(const QString& error) {
 void TMainForm::ChannelPlan1Click(QObject* /*Sender*/) {
   if (FPlanWindow == nullptr) {
     FPlanWindow = new TChannelPlanWindow(this, BoardImage1, FPlan);
-    FPlanWindow->SetOnPlanChanged([this](const TChannelPlan& plan) { SetPlan(plan); });
+    FPlanWindow->SelectChannel(FSelectedChannel);
+    FPlanWindow->SetOnPlanChanged([this](const TChannelPlan& plan) { ChangePlan(plan); });
+    FPlanWindow->SetOnChannelSelected([this](int channel) { SelectChannel(channel); });
   }
   FPlanWindow->show();
   FPlanWindow->raise();
@@ -175,7 +187,11 @@ void TMainForm::ExportJumperCard1Click(QObject* /*Sender*/) {
 
 bool TMainForm::ExportJumperCardTo(const QString& fileName) {
   QString error;
-  if (ExportJumperCard(fileName, FPlan, QDate::currentDate(), &error)) return true;
+  if (ExportJumperCard(fileName, FPlan, QDate::currentDate(), &error)) {
+    FLastDone = QStringLiteral("Card exported to %1").arg(fileName);
+    UpdateStatusLine();
+    return true;
+  }
   Application().MessageBox(error, QStringLiteral("Export Jumper Card"), MB_OK | MB_ICONEXCLAMATION);
   return false;
 }

@@ -1,8 +1,10 @@
 #include "app/channel_plan_window.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include "app/channel_port_controls.h"
 #include "app/jumper_block.h"
 #include "platform/events.h"
+#include "platform/menu_mnemonic.h"
 #include "setupctrls/board_image.h"
 
 namespace {
@@ -49,7 +52,7 @@ TChannelPlanWindow::TChannelPlanWindow(QWidget* parent, TBoardImage* board, cons
   }
 
   auto* buttons = new QHBoxLayout;
-  FSameAsA = new QPushButton(QStringLiteral("&Same as A for all"), this);
+  FSameAsA = new QPushButton(QStringLiteral("Same as &A for all"), this);
   FSameAsA->setObjectName(QStringLiteral("SameAsAButton"));
   FReset = new QPushButton(QStringLiteral("&Reset to factory"), this);
   FReset->setObjectName(QStringLiteral("ResetButton"));
@@ -221,6 +224,7 @@ void TChannelPlanWindow::SelectChannel(int channel) {
   if (channel < 0 || channel >= kChannelCount || channel == FSelected) return;
   FSelected = channel;
   ShowSelection();
+  if (FOnChannelSelected) FOnChannelSelected(channel);
 }
 
 void TChannelPlanWindow::ShowSelection() {
@@ -240,6 +244,10 @@ void TChannelPlanWindow::UpdateBoardMark() {
 }
 
 bool TChannelPlanWindow::eventFilter(QObject* watched, QEvent* event) {
+  // A list would take Alt and a letter for a search among its entries; the letter opens the
+  // main window's menu instead, as everywhere in the program.
+  if (event->type() == QEvent::KeyPress && OpenMainMenuByMnemonic(static_cast<QKeyEvent*>(event)))
+    return true;
   if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::FocusIn) {
     for (int channel = 0; channel < kChannelCount; ++channel) {
       QFrame* frame = FRows[channel].Frame;
@@ -251,10 +259,8 @@ bool TChannelPlanWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void TChannelPlanWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (!FPlaced) {
-    FPlaced = true;
-    PlaceClearOfTheBlocks();
-  }
+  // Placed at every opening: the board and the popups may have moved since.
+  PlaceClearOfTheBlocks();
   // The window opens on the row it showed last, so the focus does not select another.
   FRows[FSelected].List->setFocus();
   UpdateBoardMark();
@@ -266,30 +272,75 @@ void TChannelPlanWindow::PlaceClearOfTheBlocks() {
   const QScreen* screen = board->screen();
   if (screen == nullptr) return;
   const QRect area = screen->availableGeometry();
-  // The four blocks lie side by side; the window goes below them, or above them when
-  // there is no room below, so the marked block stays in sight.
+  // The four blocks lie side by side; the window goes below them, above them, or beside them,
+  // where it covers neither them nor a popup that is open, so the marked block and the popup
+  // stay in sight. Without such a place it goes below or above the blocks as room allows.
   QRect blocks;
+  const QRect shown = FMark->PhotoRect();
   for (int channel = 0; channel < kChannelCount; ++channel) {
     FMark->SetPhotoRect(ChannelBlockOnPhoto(channel));
     blocks |= FMark->MarkedRect();
   }
-  FMark->SetPhotoRect({});
+  FMark->SetPhotoRect(shown);
   if (blocks.isEmpty()) return;
   blocks.moveTopLeft(board->mapToGlobal(blocks.topLeft()));
+  QList<QRect> popups;
+  for (const QWidget* window : QApplication::topLevelWidgets()) {
+    if (window != this && window->isVisible() && window->inherits("TPopupForm"))
+      popups.append(window->frameGeometry());
+  }
   const QSize outer = frameGeometry().size();
   // Room for the outline and for a title bar the window manager has not added yet.
   constexpr int kGap = 40;
+  const auto kept = [&](QPoint at) {
+    return QPoint(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())),
+                  std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
+  };
+  const int centredLeft = blocks.center().x() - outer.width() / 2;
+  const int middleTop = blocks.center().y() - outer.height() / 2;
+  struct TPlace {
+    QPoint At;
+    bool Slides;  // below or above the blocks the window may slide sideways, away from a popup
+  };
+  const TPlace places[] = {
+      {{centredLeft, blocks.bottom() + kGap}, true},
+      {{centredLeft, blocks.top() - kGap - outer.height()}, true},
+      {{blocks.left() - kGap - outer.width(), middleTop}, false},
+      {{blocks.right() + kGap, middleTop}, false},
+  };
+  const auto clear = [&](QPoint at) {
+    const QRect where(at, outer);
+    if (!area.contains(where) || where.intersects(blocks.adjusted(0, -kGap / 2, 0, kGap / 2))) return false;
+    return std::none_of(popups.begin(), popups.end(),
+                        [&](const QRect& popup) { return where.intersects(popup); });
+  };
+  for (const TPlace& place : places) {
+    QList<int> lefts{place.At.x()};
+    if (place.Slides) {
+      for (const QRect& popup : popups)
+        lefts << popup.left() - outer.width() - kGap / 4 << popup.right() + 1 + kGap / 4;
+    }
+    for (const int left : lefts) {
+      const QPoint tried(kept(QPoint(left, place.At.y())).x(), place.At.y());
+      if (clear(tried)) {
+        move(tried);
+        return;
+      }
+    }
+  }
   int top = blocks.bottom() + kGap;
   if (top + outer.height() > area.bottom() && blocks.top() - kGap - outer.height() >= area.top()) {
     top = blocks.top() - kGap - outer.height();
   }
-  top = std::clamp(top, area.top(), std::max(area.top(), area.bottom() - outer.height()));
-  const int left = std::clamp(blocks.center().x() - outer.width() / 2, area.left(),
-                              std::max(area.left(), area.right() - outer.width()));
-  move(left, top);
+  move(kept(QPoint(centredLeft, top)));
 }
 
 void TChannelPlanWindow::hideEvent(QHideEvent* event) {
   QDialog::hideEvent(event);
   UpdateBoardMark();
+}
+
+void TChannelPlanWindow::keyPressEvent(QKeyEvent* event) {
+  if (OpenMainMenuByMnemonic(event)) return;
+  QDialog::keyPressEvent(event);
 }

@@ -34,6 +34,8 @@ class TChannelPlanWindow : public QDialog {
   void SetPlan(const TChannelPlan& plan);
 
   void SetOnPlanChanged(TPlanEvent event) { FOnPlanChanged = std::move(event); }
+  // Told the channel the user selects in the window.
+  void SetOnChannelSelected(std::function<void(int)> event) { FOnChannelSelected = std::move(event); }
 
   int SelectedChannel() const { return FSelected; }
   void SelectChannel(int channel);
@@ -55,6 +57,8 @@ class TChannelPlanWindow : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  // Alt and a letter that no control here takes opens the main window's menu.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   struct TRow {
@@ -82,11 +86,11 @@ class TChannelPlanWindow : public QDialog {
   TChannelPlan FPlan;
   std::array<TRow, kChannelCount> FRows{};
   int FSelected = 0;
-  bool FPlaced = false;
   QPushButton* FSameAsA = nullptr;
   QPushButton* FReset = nullptr;
   QPushButton* FClose = nullptr;
   QPointer<TBoardMark> FMark;
   TChannelPortControls* FPorts = nullptr;
   TPlanEvent FOnPlanChanged;
+  std::function<void(int)> FOnChannelSelected;
 };

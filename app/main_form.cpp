@@ -4,11 +4,13 @@
 #include <QCloseEvent>
 #include <QPalette>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QWindow>
 
+#include "app/board_scroller.h"
 #include "app/mode_rules.h"
 #include "app/view_zoom.h"
 #include "platform/application.h"
@@ -86,6 +88,11 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   DeclareCardCommands();
   ViewZoom = new TViewZoom(MainMenu1, Client(), BoardImage1, this, view);
   connect(ViewZoom, &TViewZoom::rememberFailed, this, &TMainForm::ShowSettingsSaveFailure);
+  Scroller = new TBoardScroller(static_cast<QScrollArea*>(centralWidget()), BoardImage1, this);
+  ViewZoom->SetScroller(Scroller);
+  DeclareEditMenu();
+  DeclareStatusLine();
+  MakeShortcutsGlobal();
   if (!view.Fit && view.Zoom != 1.0) BoardImage1->PrepareDevicePicture();
   WireCommand(Howtousethisprogram1, this, &TMainForm::Howtousethisprogram1Click);
   WireCommand(TechnicalSupport1, this, &TMainForm::TechnicalSupport1Click);
@@ -104,7 +111,16 @@ void TMainForm::DeclareWindow() {
   palette.setColor(QPalette::Window, ToQColor(clWhite));
   client->setPalette(palette);
   client->setAutoFillBackground(true);
-  setCentralWidget(client);
+  // The page scrolls when the zoomed board is larger than the window; at its declared size the
+  // client area fills the scroll area exactly and no scroll bar shows.
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("BoardScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFocusPolicy(Qt::NoFocus);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(client);
+  FClient = client;
+  setCentralWidget(scroll);
 
   setFont(PageFont());
   setGeometry(kRestoredBounds);
@@ -149,6 +165,9 @@ void TMainForm::FormCreate(QObject* /*Sender*/) {
   TSetupSupporter* supporter = SetSup;
   Application().SetOnIdle([supporter](QObject* sender, bool& done) { supporter->FirstIdle(sender, done); });
   modeCOMBO->setCurrentIndex(0);
+  // The popup shows the plan's channel A, which a remembered plan may have set otherwise.
+  ShowSelectedChannelInPopup();
+  ModeJumpers().ShowTips();
 }
 
 // The Help commands only show and hide the supporter's windows. Before the first idle

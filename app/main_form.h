@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QUndoStack>
 
 #include "app/channel_plan.h"
 #include "app/mode_logic.h"
@@ -16,6 +17,7 @@ class TRadioPanel;
 class TSetupSupporter;
 class TChannelPlanWindow;
 class TViewZoom;
+class TBoardScroller;
 
 // The one main window: the board page with its menu. Its members are the components
 // declared on it; the page itself is declared in its own file.
@@ -58,10 +60,18 @@ class TMainForm : public QMainWindow {
   QAction* Howtousethisprogram1 = nullptr;
   QAction* TechnicalSupport1 = nullptr;
   TSetupSupporter* SetSup = nullptr;
+  // Edit: undo and redo of plan changes, between File and View.
+  QMenu* Edit1 = nullptr;
+  QAction* Undo1 = nullptr;
+  QAction* Redo1 = nullptr;
+  // Help, User Guide (F1).
+  QAction* UserGuide1 = nullptr;
   // Added to the Settings menu once the circles have made it.
   QAction* ChannelPlan1 = nullptr;
   // The View menu and the board's zoom, after the declared page.
   TViewZoom* ViewZoom = nullptr;
+  // Scrolls and pans the zoomed board.
+  TBoardScroller* Scroller = nullptr;
 
   // Published handlers: the window and its commands.
   void Exit2Click(QObject* Sender);
@@ -91,6 +101,15 @@ class TMainForm : public QMainWindow {
   void SetPlan(const TChannelPlan& plan);
   // Tells the user that a settings save failed, the first time one does in this run.
   void ShowSettingsSaveFailure(const QString& error);
+  // A change the user made: one step on the undo stack, then applied as SetPlan does.
+  void ChangePlan(const TChannelPlan& plan);
+  QUndoStack* UndoStack() const { return FUndoStack; }
+  // The channel the Mode Settings popup and the plan window show and edit (0 for A).
+  int SelectedChannel() const { return FSelectedChannel; }
+  void SelectChannel(int channel);
+  // The main window's status line: the channel, the zoom, what was last saved or exported.
+  QString StatusText() const;
+  void UserGuide1Click(QObject* Sender);
   // The plan window, once it has been opened.
   TChannelPlanWindow* PlanWindow() const { return FPlanWindow; }
   // Writes the card for the plan to `fileName`, as the export command does after its file
@@ -100,7 +119,8 @@ class TMainForm : public QMainWindow {
   TModeJumpers ModeJumpers() const { return {modeJMP, ModeTx, ModeRx, Term, TxRxPlus, TxRxMinus}; }
 
   // The client area, on which the page's controls are placed.
-  QWidget* Client() const { return centralWidget(); }
+  // It scrolls in the central scroll area.
+  QWidget* Client() const { return FClient; }
 
   // Where the restored window's frame goes: the declared bounds, kept inside the work area.
   static QRect RestoredFrame(const QRect& Declared, const QRect& WorkArea);
@@ -119,9 +139,19 @@ class TMainForm : public QMainWindow {
   void DeclarePage();
   void DeclareModePanel();
   void DeclareCardCommands();
+  void DeclareEditMenu();
+  void DeclareStatusLine();
+  void UpdateStatusLine();
+  // The popup's list and drawings show the selected channel's mode of the plan.
+  void ShowSelectedChannelInPopup();
+  // The popup's list or a drawing chose a mode (a list entry) for the selected channel.
+  void PopupModeChosen(int entry);
+  // Keys that act in every window of the program: undo, redo and zoom.
+  void MakeShortcutsGlobal();
   // Keeps the channel plan command last in the Settings menu, under a separator.
   void PlacePlanCommand();
 
+  QWidget* FClient = nullptr;
   TChannelPlan FPlan;
   // The plan as the settings file holds it, as far as this window knows: what was read at
   // start, then what it saved last.
@@ -130,6 +160,16 @@ class TMainForm : public QMainWindow {
   QMenu* FSettingsMenu = nullptr;
   QAction* FPlanSeparator = nullptr;
   bool FSaveFailureShown = false;
+  QUndoStack* FUndoStack = nullptr;
+  int FSelectedChannel = 0;
+  QLabel* FStatusChannel = nullptr;
+  QLabel* FStatusZoom = nullptr;
+  QLabel* FStatusDone = nullptr;
+  // What was last saved or exported, and where.
+  QString FLastDone;
+  // The outline of the selected channel's block while the Mode Settings popup is open.
+  class TBoardMark* FModeMark = nullptr;
+  QWidget* FUserGuide = nullptr;
 
   void KeepRestoredFrameInWorkArea();
 

@@ -16,28 +16,39 @@ int SelectedEntry(const QComboBox* list) {
 
 }  // namespace
 
-void TMainForm::modeCOMBOChange(QObject* /*Sender*/) { ApplyMode(ModeJumpers(), SelectedEntry(modeCOMBO)); }
+// Each choice is the plan's too: it sets the selected channel's mode.
+void TMainForm::modeCOMBOChange(QObject* /*Sender*/) {
+  const int entry = SelectedEntry(modeCOMBO);
+  ApplyMode(ModeJumpers(), entry);
+  PopupModeChosen(entry);
+}
 
 void TMainForm::modeJMPClick(QObject* /*Sender*/) {
   modeCOMBO->setCurrentIndex(JumperClicked(ModeJumpers(), mjModeJMP));
+  PopupModeChosen(modeCOMBO->currentIndex());
 }
 
 void TMainForm::ModeTxClick(QObject* /*Sender*/) {
   modeCOMBO->setCurrentIndex(JumperClicked(ModeJumpers(), mjModeTx));
+  PopupModeChosen(modeCOMBO->currentIndex());
 }
 
 void TMainForm::ModeRxClick(QObject* /*Sender*/) {
   modeCOMBO->setCurrentIndex(JumperClicked(ModeJumpers(), mjModeRx));
+  PopupModeChosen(modeCOMBO->currentIndex());
 }
 
 void TMainForm::TxRxPlusClick(QObject* /*Sender*/) {
   modeCOMBO->setCurrentIndex(JumperClicked(ModeJumpers(), mjTxRxPlus));
+  PopupModeChosen(modeCOMBO->currentIndex());
 }
 
 void TMainForm::TxRxMinusClick(QObject* /*Sender*/) {
   modeCOMBO->setCurrentIndex(JumperClicked(ModeJumpers(), mjTxRxMinus));
+  PopupModeChosen(modeCOMBO->currentIndex());
 }
 
 void TMainForm::TermClick(QObject* /*Sender*/) {
   modeCOMBO->setCurrentIndex(JumperClicked(ModeJumpers(), mjTerm));
+  PopupModeChosen(modeCOMBO->currentIndex());
 }

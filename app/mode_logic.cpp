@@ -1,5 +1,7 @@
 #include "app/mode_logic.h"
 
+#include "app/jumper_block.h"
+
 TModePlacement TModeJumpers::Placement() const {
   return {modeJMP->JumperState(), ModeTx->Closed(),   ModeRx->Closed(),
           Term->Closed(),         TxRxPlus->Closed(), TxRxMinus->Closed()};
@@ -12,6 +14,26 @@ void TModeJumpers::Show(const TModePlacement& p) const {
   Term->SetClosed(p.Term);
   TxRxPlus->SetClosed(p.TxRxPlus);
   TxRxMinus->SetClosed(p.TxRxMinus);
+  ShowTips();
+}
+
+void TModeJumpers::ShowTips() const {
+  for (const TBlockJumper& item : kBlockJumpers) {
+    QWidget* drawing = Drawing(item.Jumper);
+    if (drawing == nullptr) continue;
+    QString state;
+    if (item.Jumper == mjModeJMP) {
+      switch (modeJMP->JumperState()) {
+        case jsLeft: state = QStringLiteral("cap on the RS232 side"); break;
+        case jsRight: state = QStringLiteral("cap on the RS422/RS485 side"); break;
+        default: state = QStringLiteral("no cap"); break;
+      }
+    } else {
+      state = static_cast<const TTwoJumper*>(drawing)->Closed() ? QStringLiteral("closed (cap on)")
+                                                                : QStringLiteral("open (no cap)");
+    }
+    drawing->setToolTip(QStringLiteral("%1: %2").arg(QLatin1String(item.Label), state));
+  }
 }
 
 QWidget* TModeJumpers::Drawing(TModeJumper jumper) const {

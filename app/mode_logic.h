@@ -19,6 +19,8 @@ struct TModeJumpers {
   // Writes the placement in the fixed order: the family jumper, then the five two-pin
   // jumpers from ModeTx to TxRxMinus.
   void Show(const TModePlacement& placement) const;
+  // Each drawing's tool tip: its name and its present state. Show does it too.
+  void ShowTips() const;
   // The drawing that is `jumper`.
   QWidget* Drawing(TModeJumper jumper) const;
 };

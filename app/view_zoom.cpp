@@ -3,10 +3,12 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QScrollArea>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
+#include "app/board_scroller.h"
 #include "app/settings_store.h"
 #include "platform/events.h"
 #include "setupctrls/board_image.h"
@@ -112,6 +114,7 @@ TViewZoom::TViewZoom(QMenuBar* menuBar, QWidget* client, TBoardImage* board, QOb
   // also when the window manager's frame arrives or changes (the window then moves).
   if (FClient != nullptr) {
     FClient->installEventFilter(this);
+    if (FClient->parentWidget() != nullptr) FClient->parentWidget()->installEventFilter(this);
     FWindow = FClient->window();
     FWindow->installEventFilter(this);
   }
@@ -141,23 +144,45 @@ TViewZoom::~TViewZoom() {
   }
 }
 
-void TViewZoom::StepZoom(int direction) {
+void TViewZoom::StepZoom(int direction, QPoint viewportPoint) {
   if (FBoard == nullptr) return;
-  ChooseZoom(NextZoomStep(FBoard->Zoom(), direction));
+  const double zoom = NextZoomStep(FBoard->Zoom(), direction);
+  if (FScroller == nullptr) {
+    ChooseZoom(zoom);
+    return;
+  }
+  FScroller->KeepPointDuring(viewportPoint, [this, zoom] { ChooseZoom(zoom); });
 }
 
-void TViewZoom::ActualSize() { ChooseZoom(1.0); }
+void TViewZoom::ActualSize() {
+  if (FScroller == nullptr) {
+    ChooseZoom(1.0);
+    return;
+  }
+  FScroller->KeepPointDuring(QPoint(-1, -1), [this] { ChooseZoom(1.0); });
+}
 
 void TViewZoom::ChooseZoom(double zoom) {
   FFitToWindow->setChecked(false);
   if (FBoard != nullptr) FBoard->SetZoom(zoom);
   ScheduleRemember();
+  emit zoomChanged();
+}
+
+QSize TViewZoom::VisibleClientSize() const {
+  if (FClient == nullptr) return {};
+  const QWidget* viewport = FClient->parentWidget();
+  if (const auto* area =
+          qobject_cast<const QScrollArea*>(viewport != nullptr ? viewport->parentWidget() : nullptr))
+    return area->size();
+  return FClient->size();
 }
 
 void TViewZoom::SetFitToWindow(bool fit) {
   FFitToWindow->setChecked(fit);
   if (fit) ApplyFit();
   ScheduleRemember();
+  emit zoomChanged();
 }
 
 void TViewZoom::ScheduleRemember() {
@@ -182,8 +207,10 @@ int TViewZoom::HeaderBottom() const {
 void TViewZoom::ApplyFit() {
   if (FBoard == nullptr || FClient == nullptr || !FFitToWindow->isChecked()) return;
   const QWidget* window = FClient->window();
+  const double zoom = FBoard->Zoom();
   FBoard->SetZoom(
-      FitZoom(FBoard->UnzoomedSize(), window->frameGeometry().size(), FClient->size(), HeaderBottom()));
+      FitZoom(FBoard->UnzoomedSize(), window->frameGeometry().size(), VisibleClientSize(), HeaderBottom()));
+  if (FBoard->Zoom() != zoom) emit zoomChanged();
 }
 
 void TViewZoom::Remember() {
@@ -203,6 +230,7 @@ void TViewZoom::Remember() {
 
 bool TViewZoom::eventFilter(QObject* watched, QEvent* event) {
   if ((watched == FClient && event->type() == QEvent::Resize) ||
+      (FClient != nullptr && watched == FClient->parentWidget() && event->type() == QEvent::Resize) ||
       (watched == FWindow && (event->type() == QEvent::Move || event->type() == QEvent::Show))) {
     ApplyFit();
   } else if (event->type() == QEvent::Wheel && FBoard != nullptr &&
@@ -213,7 +241,11 @@ bool TViewZoom::eventFilter(QObject* watched, QEvent* event) {
       while (std::abs(FWheelRemainder) >= kWheelNotch) {
         const int direction = FWheelRemainder > 0 ? +1 : -1;
         FWheelRemainder -= direction * kWheelNotch;
-        Guarded(this, [this, direction] { StepZoom(direction); });
+        // About the point under the mouse, in the scroll area's view.
+        QPoint at(-1, -1);
+        if (FScroller != nullptr && FScroller->Area() != nullptr)
+          at = FScroller->Area()->viewport()->mapFromGlobal(wheel->globalPosition().toPoint());
+        Guarded(this, [this, direction, at] { StepZoom(direction, at); });
       }
       wheel->accept();
       return true;

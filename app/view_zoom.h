@@ -8,6 +8,8 @@
 #include <QSize>
 #include <QTimer>
 
+#include "app/board_scroller.h"
+
 class TBoardImage;
 
 // The zoom levels that Zoom In and Zoom Out step through, as factors of the declared size.
@@ -47,6 +49,9 @@ class TViewZoom : public QObject {
   // Writes a choice not yet remembered.
   ~TViewZoom() override;
 
+  // Zooms keep the middle of the view, or the point under the mouse, where it is.
+  void SetScroller(TBoardScroller* scroller) { FScroller = scroller; }
+
   QMenu* Menu() const { return FMenu; }
   QAction* ZoomInAction() const { return FZoomIn; }
   QAction* ZoomOutAction() const { return FZoomOut; }
@@ -66,12 +71,17 @@ class TViewZoom : public QObject {
  signals:
   // Remembering the view failed; the error names the file and the reason.
   void rememberFailed(const QString& error);
+  // The board's zoom or the fit choice changed.
+  void zoomChanged();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void StepZoom(int direction);
+  // A step about a point of the view (the middle for an invalid point).
+  void StepZoom(int direction, QPoint viewportPoint = QPoint(-1, -1));
+  // The size the client area shows, without scroll bars.
+  QSize VisibleClientSize() const;
   // Sets the zoom the user chose: fitting ends and the zoom is remembered.
   void ChooseZoom(double zoom);
   void ApplyFit();
@@ -83,6 +93,7 @@ class TViewZoom : public QObject {
   QPointer<QWidget> FClient;
   QPointer<QWidget> FWindow;
   QPointer<TBoardImage> FBoard;
+  QPointer<TBoardScroller> FScroller;
   QMenu* FMenu = nullptr;
   QAction* FZoomIn = nullptr;
   QAction* FZoomOut = nullptr;

@@ -100,3 +100,7 @@ TAnchors Anchors(const QWidget* control) {
   const auto found = Anchored().constFind(control);
   return found != Anchored().constEnd() ? found->anchors : TAnchors(akLeft | akTop);
 }
+
+void ArrangeAnchored(QWidget* parent) {
+  if (parent != nullptr) AnchorFilter::Arrange(parent);
+}

@@ -25,6 +25,9 @@ using enum SetupPlatform::TAnchorKind;
 /// vertically) as the ones to keep from now on. The parent does the rest on every resize.
 BOARDSETUP_EXPORT void SetAnchors(QWidget* control, TAnchors anchors);
 BOARDSETUP_EXPORT TAnchors Anchors(const QWidget* control);
+// Puts the parent's anchored children where its present size puts them now; a window that is
+// not shown yet hears of no resize until it shows.
+void ArrangeAnchored(QWidget* parent);
 
 // The parent's client size as the anchoring sees it (its own size).
 inline QSize ClientSize(const QWidget* parent) { return parent->size(); }

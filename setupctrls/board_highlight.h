@@ -111,6 +111,12 @@ class BOARDSETUP_EXPORT TBoardHighlight : public QWidget {
 
   // Creates the popup on first use, otherwise shows it again.
   void ShowPopup();
+  // Puts the popup where it belongs now: at the board's actual size, where the option panel
+  // was designed on the window, moved with the board; on a zoomed or scrolled board, beside
+  // this circle on the side with room. Done at every showing and when the board moves.
+  void PlacePopup();
+  // The outer top-left PlacePopup gives the popup.
+  QPoint PopupPlace() const;
 
   // The board was zoomed: the looks are built again, at the new size, at the next paint.
   void LooksOutdated();
@@ -188,6 +194,10 @@ class BOARDSETUP_EXPORT TBoardHighlight : public QWidget {
   void FirstPaint();
   void CreatePopupWindow();
   void ReshowHiddenPopup();
+  // Places a hidden popup afresh, then shows it.
+  void ShowPlacedPopup();
+  QPoint DesignedPopupPlace() const;
+  QPoint PopupPlaceBesideCircle() const;
   static QString StripAmpersands(const QString& value);
   static QString MakeIdentifier(const QString& value);
   // The menu entry of this circle's title, and the menu that holds it.
@@ -213,6 +223,9 @@ class BOARDSETUP_EXPORT TBoardHighlight : public QWidget {
   THighlightType FHighlightType = htOptions;
   bool FHot = false;
   QPointer<TPopupForm> FPopup;
+  // Where the option panel was placed on the page, taken when it moved into the popup.
+  QPoint FPanelDesign;
+  bool FPopupHasPanel = false;
   QString FTitle;
   QString FPopupCaption;
   QString FMenuName;

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/class_name.h"
+#include "platform/client_area.h"
 #include "platform/colour.h"
 #include "platform/design_mode.h"
 #include "platform/rounding.h"
@@ -26,11 +27,22 @@ constexpr int kInitialSize = 105;
 // the window's.
 QSize OuterSizeOfParent(const QWidget* parent) {
   const QWidget* window = parent->window();
-  const auto* mainWindow = qobject_cast<const QMainWindow*>(window);
-  if (parent == window || (mainWindow != nullptr && mainWindow->centralWidget() == parent)) {
-    return window->frameGeometry().size();
-  }
+  if (parent == window || IsMainClientArea(parent)) return window->frameGeometry().size();
   return parent->size();
+}
+
+// In a client area that scrolls, a board too large for the middle of the window starts at the
+// area's left edge and below the header label, and the area scrolls to the rest.
+QPoint KeptInScrollingClient(const QWidget* parent, QPoint position) {
+  const auto* mainWindow = qobject_cast<const QMainWindow*>(parent->window());
+  if (!IsMainClientArea(parent) || mainWindow->centralWidget() == parent) return position;
+  int top = 0;
+  if (const auto* header =
+          parent->findChild<const QWidget*>(QStringLiteral("HeaderLabel"), Qt::FindDirectChildrenOnly);
+      header != nullptr && !header->isHidden()) {
+    top = header->geometry().bottom() + 1;
+  }
+  return QPoint(std::max(position.x(), 0), std::max(position.y(), top));
 }
 
 // Restores a flag when the scope ends, also when drawing throws.
@@ -348,7 +360,8 @@ void TBoardImage::SavePosition() {
 
 QPoint TBoardImage::CentredPosition(const QSize& size) const {
   const QSize outer = OuterSizeOfParent(parentWidget());
-  return QPoint((outer.width() - size.width()) / 2, (outer.height() - size.height()) / 2);
+  return KeptInScrollingClient(
+      parentWidget(), QPoint((outer.width() - size.width()) / 2, (outer.height() - size.height()) / 2));
 }
 
 void TBoardImage::paintEvent(QPaintEvent* /*event*/) {

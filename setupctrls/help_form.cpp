@@ -1,5 +1,6 @@
 #include "setupctrls/help_form.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -7,14 +8,19 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 #include "platform/anchors.h"
 #include "platform/application.h"
 #include "platform/auto_size.h"
 #include "platform/click_event.h"
+#include "platform/client_area.h"
 #include "platform/colour.h"
 #include "platform/menu_mnemonic.h"
 #include "platform/rounding.h"
@@ -28,14 +34,6 @@ constexpr double kBaseScreenWidth = 800.0;
 constexpr double kBaseScreenHeight = 450.0;
 
 constexpr char kCrLf[] = "\r\n";
-
-// The controls placed directly on a form: a main window's central widget holds them.
-QWidget* ClientAreaOf(QWidget* form) {
-  if (auto* mainWindow = qobject_cast<QMainWindow*>(form)) {
-    if (mainWindow->centralWidget() != nullptr) return mainWindow->centralWidget();
-  }
-  return form;
-}
 
 // Non-ASCII characters go in as Unicode escapes, so that no code page is involved.
 QByteArray RtfBytes(const QString& text) {
@@ -133,6 +131,45 @@ THelpForm::THelpForm(QWidget* owner, const QString& helpText, const QSize& scree
   const double factor = ScaleFactor(screenSize);
   resize(nearest(width() * factor), height());
   resize(width(), nearest(height() * factor));
+  GrowToShowLines(screenSize);
+}
+
+int THelpForm::TextHeightOfLines(int lines) const {
+  const int frame = HelpRich->frameWidth();
+  const int textWidth = HelpRich->width() - 2 * frame - HelpRich->verticalScrollBar()->sizeHint().width();
+  std::unique_ptr<QTextDocument> document(HelpRich->document()->clone());
+  document->setTextWidth(textWidth);
+  QAbstractTextDocumentLayout* layout = document->documentLayout();
+  int counted = 0;
+  qreal bottom = 0;
+  for (QTextBlock block = document->begin(); block.isValid() && counted < lines; block = block.next()) {
+    const QRectF box = layout->blockBoundingRect(block);
+    const QTextLayout* lineLayout = block.layout();
+    for (int i = 0; i < lineLayout->lineCount() && counted < lines; ++i, ++counted) {
+      const QTextLine line = lineLayout->lineAt(i);
+      bottom = box.top() + line.y() + line.height();
+    }
+  }
+  return static_cast<int>(std::ceil(bottom + document->documentMargin())) + 2 * frame;
+}
+
+void THelpForm::GrowToShowLines(const QSize& screenSize) {
+  // Screens up to the base size keep the fitted window: it is the size the text was laid out for.
+  if (screenSize.isEmpty() || ScaleFactor(screenSize) <= 1.0) return;
+  // Room for the window manager's frame and a panel at the screen's edge.
+  constexpr QSize kScreenRoom(16, 64);
+  const QSize most = screenSize - kScreenRoom;
+  ArrangeAnchored(this);
+  for (int step = 0; step < 20; ++step) {
+    const int missing = TextHeightOfLines(kMinVisibleLines) - HelpRich->height();
+    if (missing <= 0 || (width() >= most.width() && height() >= most.height())) return;
+    const double grow = static_cast<double>(height() + missing) / height();
+    const QSize before = size();
+    resize(std::min(most.width(), std::max(width(), nearest(width() * grow))),
+           std::min(most.height(), height() + missing));
+    ArrangeAnchored(this);
+    if (size() == before) return;
+  }
 }
 
 QString THelpForm::HelpText(const QString& companyName, const QString& cardName, bool bSeries, bool multiPort,

@@ -38,6 +38,11 @@ class BOARDSETUP_EXPORT THelpForm : public QDialog {
   // How much the window grows on a screen of this size: never below 1.
   static double ScaleFactor(const QSize& screenSize);
 
+  // The fewest lines of text the window shows; it grows beyond its scaled size for them.
+  static constexpr int kMinVisibleLines = 6;
+  // The height the text box needs to show its first `lines` lines at its present width.
+  int TextHeightOfLines(int lines) const;
+
   // The outer rectangle of a window of outer size Outer centred over MainFrame.
   static QRect CentredOver(const QRect& MainFrame, const QSize& Outer);
 
@@ -54,6 +59,13 @@ class BOARDSETUP_EXPORT THelpForm : public QDialog {
   // Esc presses the Start button, which is also the cancel button.
   void reject() override;
 
+ private:
+  // On a small or scaled screen the scaled window can show only a line or two of its text:
+  // it grows, width and height in proportion as the scaling does, until it shows
+  // kMinVisibleLines lines, as far as the screen has room.
+  void GrowToShowLines(const QSize& screenSize);
+
+ public:
  protected:
   // The close box only hides the window.
   void closeEvent(QCloseEvent* event) override;

@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kButtonRowOffset = 44;    // from the client bottom to the buttons' top
 constexpr int kFrameLookInterval = 50;  // ms between looks for a late frame
+constexpr int kFrameLooks = 40;
 
 // The frame of the last popup the window system showed: the best guess for the next
 // one before it is on the screen.
@@ -44,7 +45,9 @@ QMargins EstimatedFrame(const QWidget* widget) {
 }  // namespace
 
 TPopupForm::TPopupForm(TBoardHighlight* highlight)
-    : QWidget(highlight, TitleAndCloseBoxFlags(Qt::Tool)), FHighlight(highlight) {
+    : QWidget(highlight, TitleAndCloseBoxFlags(Qt::Tool) & ~Qt::WindowStaysOnTopHint), FHighlight(highlight) {
+  // A tool window of the main window: above it, but below the program's dialogs, message boxes
+  // and other windows, which the user must be able to read and answer.
   setAttribute(Qt::WA_DeleteOnClose, false);
   // A popup that a window manager minimises all the same closes as with Done.
   CloseInsteadOfMinimise(this, [this] { Done(); });
@@ -62,9 +65,12 @@ QMargins TPopupForm::FrameMargins() const {
     const QMargins frame = window->frameMargins();
     if (window->isExposed()) {
       if (!frame.isNull()) LastKnownFrame() = frame;
+      FShownFrame = frame;
       return frame;
     }
     if (!frame.isNull()) return frame;
+    // A window system that draws no frame at all: known once the window has been on the screen.
+    if (FShownFrame) return *FShownFrame;
   }
   if (!LastKnownFrame().isNull()) return LastKnownFrame();
   return EstimatedFrame(this);
@@ -143,6 +149,11 @@ void TPopupForm::Place(const QPoint& Position) {
   FPlacement = Position;
   FFrameUsed = FrameMargins();
   MoveOuterTo(KeptOnScreen(Position));
+  // A place made before the window system told the frame is made again once it has.
+  if (!isVisible() && FFrameUsed != FShownFrame.value_or(QMargins(-1, -1, -1, -1))) {
+    FFrameCorrectionPending = true;
+    FFrameLooksLeft = kFrameLooks;
+  }
 }
 
 void TPopupForm::MoveOuterTo(const QPoint& outer) {
@@ -183,6 +194,8 @@ void TPopupForm::CorrectForRealFrame() {
     resize(client);
     setMinimumSize(client);
     FFrameUsed = frame;
+    // A place beside the circle depends on the outer size, which has just changed.
+    if (FHighlight != nullptr && FHighlight->Popup() == this) FPlacement = FHighlight->PopupPlace();
   }
   const QPoint outer = KeptOnScreen(FPlacement);
   // Done once the window is framed and its client area sits where that frame puts it.

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "platform/events.h"
 
@@ -118,8 +119,10 @@ class BOARDSETUP_EXPORT TPopupForm : public QWidget {
   bool FCorrectionQueued = false;
   // Looks again while the shown window has no frame yet or is not yet where its frame
   // puts it: a window manager may frame or move it later without an event telling.
-  int FFrameLooksLeft = 40;
+  int FFrameLooksLeft = 40;  // kFrameLooks
   QMargins FFrameUsed;
+  // The frame the window had when it was last on the screen.
+  mutable std::optional<QMargins> FShownFrame;
   QSize FFixedOuter;
   QPoint FPlacement;
 };

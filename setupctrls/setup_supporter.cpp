@@ -11,6 +11,7 @@
 #include "driver/kordrv.h"
 #include "platform/anchors.h"
 #include "platform/application.h"
+#include "platform/client_area.h"
 #include "platform/colour.h"
 #include "platform/design_mode.h"
 #include "platform/message_timer.h"
@@ -18,14 +19,6 @@
 namespace {
 
 constexpr int kHeaderFontPoints = 18;
-
-// The controls placed directly on a form: a main window's central widget holds them.
-QWidget* ClientAreaOf(QWidget* form) {
-  if (auto* mainWindow = qobject_cast<QMainWindow*>(form)) {
-    if (mainWindow->centralWidget() != nullptr) return mainWindow->centralWidget();
-  }
-  return form;
-}
 
 QMenuBar* MainMenuOf(QWidget* form) {
   if (auto* mainWindow = qobject_cast<QMainWindow*>(form)) {

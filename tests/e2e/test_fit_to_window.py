@@ -1,6 +1,6 @@
 """Fit to Window on a 1920 x 1080 screen: the board grows to fill the client area under the
-header, its circles lie over their places on the photograph, and hovering a circle at its zoomed
-place opens the right popup where its panel was declared, that distance zoomed."""
+header and above the status line, its circles lie over their places on the photograph, and
+hovering a circle at its zoomed place opens the right popup beside the circle, on the screen."""
 
 from harness import check, run
 
@@ -34,13 +34,14 @@ def popup_place(s, popup):
     return px - pl, py - pt, pw + pl + pr, ph + pt + pb
 
 
-def check_place(s, title, popup, expected):
-    """The popup's outer corner is the expected place (a fraction away at most), kept on the
-    screen."""
+def check_beside(s, title, popup, circle):
+    """The popup lies wholly on the screen and clear of its circle's rectangle (x, y, w, h)."""
     x, y, w, h = popup_place(s, popup)
     sw, sh = s.screen_size()
-    ex, ey = min(max(expected[0], 0), sw - w), min(max(expected[1], 0), sh - h)
-    check(abs(x - ex) <= 1.5 and abs(y - ey) <= 1.5, f"{title} popup at {(x, y)}, expected about {(round(ex), round(ey))}")
+    check(x >= 0 and y >= 0 and x + w <= sw and y + h <= sh, f"{title} popup {(x, y, w, h)} is not on the screen")
+    cx, cy, cw, ch = circle
+    clear = x >= cx + cw or x + w <= cx or y >= cy + ch or y + h <= cy
+    check(clear, f"{title} popup {(x, y, w, h)} lies over its circle {tuple(round(v) for v in circle)}")
 
 
 def scenario(s):
@@ -55,6 +56,9 @@ def scenario(s):
     left, right, top, bottom = s.frame_extents(main)
     client_top = s.settle(lambda: next((y for y in range(my, my + 80) if s.screenshot("fit_0").pixel(mx + 3, y) ==
                                         WHITE), None), message="no client area")
+    # The status line closes the client area at the bottom.
+    shot = s.screenshot("fit_0")
+    client_bottom = 1 + max(y for y in range(my + mh - 80, my + mh) if shot.pixel(mx + 3, y) == WHITE)
 
     # View, Fit to Window, from the keyboard.
     s.activate(main)
@@ -62,12 +66,12 @@ def scenario(s):
     s.key("f")
 
     def grown():
-        rect = board_rect(s.screenshot("fit_1"), mx, client_top, mx + mw, my + mh)
+        rect = board_rect(s.screenshot("fit_1"), mx, client_top, mx + mw, client_bottom)
         return rect if rect[2] > 600 else None
 
     bx, by, bw, bh = s.settle(grown, message="the board did not grow with Fit to Window")
     check(bw >= 1200, f"the fitted board is {bw} wide, expected at least 1200")
-    check(by + bh <= my + mh, "the fitted board runs past the bottom of the client area")
+    check(by + bh <= client_bottom, "the fitted board runs past the bottom of the client area")
     zoom = bw / 600
     check(abs(bh - 384 * zoom) <= 1, f"the board is {bw} x {bh}: not the photograph's proportions")
     # The board stays centred on the window's outer size.
@@ -76,15 +80,15 @@ def scenario(s):
     check(abs(board_x - (outer_w - bw) // 2) <= 1, f"board left {board_x}, expected {(outer_w - bw) // 2}")
     check(abs(board_y - (outer_h - bh) // 2) <= 1, f"board top {board_y}, expected {(outer_h - bh) // 2}")
 
-    # Help, How to use this program, then its Start (Esc) opens the mode circle's popup, pinned:
-    # where its panel was declared relative to the board, that distance zoomed.
+    # Help, How to use this program, then its Start (Esc) opens the mode circle's popup, pinned,
+    # beside the zoomed circle.
     s.activate(main)
     s.key("alt+h")
     s.key("o")
     s.wait_window(HELP)
     s.dismiss(HELP, "Escape")
     tour = s.wait_window(MODE)
-    check_place(s, MODE, tour, (board_x + zoom * 482, board_y + zoom * 119))
+    check_beside(s, MODE, tour, (bx + zoom * 264, by + zoom * 24, zoom * 281, zoom * 81))
 
     # While its popup is active the circle shows its glint look: a white line along the ring's
     # centre, at 0.875 of the way from the circle's centre to its edge, over its zoomed place.
@@ -99,10 +103,10 @@ def scenario(s):
     s.click(tx + tw - 64 + 29, ty + th - 44 + 12)
     s.wait_no_window(MODE)
 
-    # Hovering the USB circle at its zoomed place opens its popup at its zoomed place.
+    # Hovering the USB circle at its zoomed place opens its popup beside it.
     s.move(bx + round(zoom * (32 + 32)), by + round(zoom * (312 + 28)))
     usb = s.wait_window(USB)
-    check_place(s, USB, usb, (board_x + zoom * (24 - 142), board_y + zoom * (496 - 74)))
+    check_beside(s, USB, usb, (bx + zoom * 32, by + zoom * 312, zoom * 65, zoom * 57))
     s.screenshot("fit_3_hover")
     s.move(mx + mw - 40, client_top + 200)
     s.wait_no_window(USB)

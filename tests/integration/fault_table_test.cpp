@@ -265,7 +265,7 @@ void ExpectBoardWithoutPhotograph(TFaultPage& page) {
   EXPECT_DOUBLE_EQ(board->AspectRatio(), 508.0 / 793.0);
   EXPECT_EQ(board->grab().toImage().pixelColor(300, 200), ToQColor(clBtnFace));
   EXPECT_EQ(page.form->ModeHLT->NormalImage().size(), QSize(281, 81));
-  EXPECT_EQ(TopMenus(*page.form), (QStringList{"&File", "&View", "&Settings", "&Options", "&Help"}));
+  EXPECT_EQ(TopMenus(*page.form), (QStringList{"&File", "&Edit", "&View", "&Settings", "&Options", "&Help"}));
 }
 
 TStep SetPhotograph(std::function<TPicture()> make) {
@@ -736,8 +736,8 @@ std::vector<TFaultRow> FaultRows() {
       .kept =
           [](TFaultPage& page) {
             TMainForm& f = *page.form;
-            EXPECT_EQ(TopMenus(f),
-                      (QStringList{"&File", "&View", "&Settings", "&Calibration", "&Options", "&Help"}));
+            EXPECT_EQ(TopMenus(f), (QStringList{"&File", "&Edit", "&View", "&Settings", "&Calibration",
+                                                "&Options", "&Help"}));
             QAction* entry = MenuEntry(f, QStringLiteral("&Calibration"), QStringLiteral("4-20"));
             ASSERT_NE(entry, nullptr);
             EXPECT_EQ(entry->objectName(), QStringLiteral("Item1"));

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/main_form.h"
+#include "app/settings_store.h"
 #include "platform/application.h"
 #include "setupctrls/board_highlight.h"
 #include "setupctrls/popup_form.h"
@@ -21,8 +22,15 @@
 
 namespace {
 
+// The popup edits the plan, which is saved: each page starts from the factory plan.
+bool ClearedStore() {
+  OpenSettingsStore()->clear();
+  return true;
+}
+
 struct ModePopup {
   MessageBoxRecorder boxes;
+  bool cleared = ClearedStore();
   std::unique_ptr<TMainForm> form = std::make_unique<TMainForm>();
   TPopupForm* popup = nullptr;
 

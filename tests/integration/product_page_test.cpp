@@ -64,12 +64,12 @@ TEST(ProductPage, ModeSettingsIsYellowTheOthersBlueNoneRed) {
 TEST(ProductPage, MenuBarListsTheCirclesAndTheCardAndPlanCommands) {
   ShownPage page;
   EXPECT_EQ(Captions(page.form->MainMenu1->actions()),
-            (QStringList{"&File", "&View", "&Settings", "&Options", "&Help"}));
+            (QStringList{"&File", "&Edit", "&View", "&Settings", "&Options", "&Help"}));
   EXPECT_EQ(Captions(page.form->File1->actions()),
             (QStringList{"&Print Jumper Card...", "E&xport Jumper Card...", "", "&Exit"}));
   // The plan command follows the circle's entry, below a separator, once the circle has
   // made the menu.
-  QMenu* settings = page.form->MainMenu1->actions().at(2)->menu();
+  QMenu* settings = page.form->MainMenu1->actions().at(3)->menu();
   ASSERT_TRUE(QTest::qWaitFor([&] { return settings->actions().size() == 3; }, 5000));
   EXPECT_EQ(Captions(settings->actions()), (QStringList{"Mode Settings", "", "Channel &Plan..."}));
   EXPECT_EQ(settings->actions().last(), page.form->ChannelPlan1);

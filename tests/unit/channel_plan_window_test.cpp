@@ -237,13 +237,14 @@ TEST(ChannelPlanWindow, TabReachesEveryListThenTheButtonsAndKeysChoose) {
   page.ExpectRow(2, 1);
   ASSERT_EQ(page.saved.size(), 1u);
   // The buttons carry mnemonics (pressed in the real-window test, where the window system
-  // delivers them), each a different letter.
+  // delivers them), each a different letter, none of them a letter of the main menu bar (File,
+  // Edit, View, Settings, Options, Help), which Alt opens from every window.
   QStringList mnemonics;
   for (QPushButton* button :
        {page.window->SameAsAButton(), page.window->ResetButton(), page.window->CloseButton()}) {
     mnemonics << QKeySequence::mnemonic(button->text()).toString();
   }
-  EXPECT_EQ(mnemonics, (QStringList{"Alt+S", "Alt+R", "Alt+C"}));
+  EXPECT_EQ(mnemonics, (QStringList{"Alt+A", "Alt+R", "Alt+C"}));
 }
 
 }  // namespace

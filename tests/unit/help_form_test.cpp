@@ -186,11 +186,13 @@ INSTANTIATE_TEST_SUITE_P(Screens, HelpFormScale,
                                            ScaleCase{"s800x600", {800, 600}, 1.0, {305, 138}},
                                            ScaleCase{"s800x450", {800, 450}, 1.0, {305, 138}},
                                            ScaleCase{"no_screen", {0, 0}, 1.0, {305, 138}},
-                                           ScaleCase{"s1024x768", {1024, 768}, 1.28, {390, 177}},
+                                           // Scaled to 390 x 177 the text shows three lines; the
+                                           // window grows on until it shows six.
+                                           ScaleCase{"s1024x768", {1024, 768}, 1.28, {456, 207}},
                                            ScaleCase{"s1920x1080", {1920, 1080}, 2.4, {732, 331}},
                                            ScaleCase{"height_limits", {2000, 675}, 1.5, {458, 207}},
-                                           // 396.5 goes to the even neighbour.
-                                           ScaleCase{"half_to_even", {1040, 800}, 1.3, {396, 179}}),
+                                           // 396.5 goes to the even neighbour, and on for six lines.
+                                           ScaleCase{"half_to_even", {1040, 800}, 1.3, {458, 207}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HelpForm, FittedLayoutBeforeScaling) {
@@ -232,9 +234,26 @@ TEST(HelpForm, ScaledWindowGrowsTheTextAndKeepsTheButtonCentredAtTheBottom) {
   THelpForm* help = main.NewHelpForm(QSize(1024, 768));
   help->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
-  EXPECT_EQ(help->HelpLabel->geometry().width(), 390);
-  EXPECT_EQ(help->HelpRich->geometry(), QRect(0, 24, 390, 177 - 24 - 41));
-  EXPECT_EQ(help->StartButton->geometry(), QRect(108, 177 - 8 - 25, 173, 25));
+  EXPECT_EQ(help->HelpLabel->geometry().width(), 456);
+  EXPECT_EQ(help->HelpRich->geometry(), QRect(0, 24, 456, 207 - 24 - 41));
+  EXPECT_EQ(help->StartButton->geometry(), QRect(141, 207 - 8 - 25, 173, 25));
+}
+
+// On small and scaled screens (1024 x 768; 1366 x 768 at 150 %, 910 x 512 in its pixels) the
+// window shows at least six lines of its text, and stays smaller than the screen.
+TEST(HelpForm, ShowsSixLinesOnSmallAndScaledScreens) {
+  for (const QSize screen : {QSize(1024, 768), QSize(910, 512), QSize(1280, 720)}) {
+    MainForm main;
+    THelpForm* help = main.NewHelpForm(screen);
+    help->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    EXPECT_GE(help->HelpRich->height(), help->TextHeightOfLines(THelpForm::kMinVisibleLines))
+        << screen.width() << "x" << screen.height();
+    EXPECT_LT(help->TextHeightOfLines(THelpForm::kMinVisibleLines),
+              help->TextHeightOfLines(THelpForm::kMinVisibleLines + 1));
+    EXPECT_LE(help->width(), screen.width());
+    EXPECT_LE(help->height(), screen.height());
+  }
 }
 
 // How the user starts the tour from the open help window.

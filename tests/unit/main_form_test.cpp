@@ -36,15 +36,16 @@ TEST(MainForm, DeclaredWindow) {
   EXPECT_EQ(form->font().pixelSize(), 11);
 }
 
-TEST(MainForm, DeclaredMenuHoldsFileViewAndHelp) {
+TEST(MainForm, DeclaredMenuHoldsFileEditViewAndHelp) {
   auto form = NewForm();
-  EXPECT_EQ(Captions(form->MainMenu1->actions()), (QStringList{"&File", "&View", "&Help"}));
+  EXPECT_EQ(Captions(form->MainMenu1->actions()), (QStringList{"&File", "&Edit", "&View", "&Help"}));
+  EXPECT_EQ(Captions(form->Edit1->actions()), (QStringList{"&Undo", "&Redo"}));
   // The jumper card's commands come before Exit, set apart by a separator.
   EXPECT_EQ(Captions(form->File1->actions()),
             (QStringList{"&Print Jumper Card...", "E&xport Jumper Card...", "", "&Exit"}));
   EXPECT_TRUE(form->File1->actions().at(2)->isSeparator());
   EXPECT_EQ(Captions(form->Help1->actions()),
-            (QStringList{"H&ow to use this program", "&Technical Support"}));
+            (QStringList{"&User Guide", "H&ow to use this program", "&Technical Support"}));
   EXPECT_EQ(form->Exit2->objectName(), QStringLiteral("Exit2"));
 }
 

@@ -177,7 +177,8 @@ TEST(PopupForm, CreationSettingsAndContents) {
   EXPECT_EQ(popup->property("Tag").toInt(), 2);
   EXPECT_TRUE(popup->isWindow());
   EXPECT_EQ(popup->windowType(), Qt::Tool);
-  EXPECT_TRUE(popup->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  // A tool window of the main window, above it only: the program's dialogs come above it.
+  EXPECT_FALSE(popup->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_EQ(popup->parent(), circle);
   EXPECT_EQ(popup->Highlight(), circle);
 
@@ -296,22 +297,26 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{"taller_than_the_screen", {10, 10, 201, 520}, {10, kFromEdge}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PopupForm, ShowsAgainWhereTheUserLeftIt) {
+// The place is the one the popup gets now, never one kept from an earlier showing: a popup the
+// user moved comes back where its panel belongs. The size the user gave it stays.
+TEST(PopupForm, ShowsAgainAtItsPlaceNotWhereItWasMoved) {
   Page page;
   auto* circle = page.Circle("Mode Settings");
   circle->SetRadioPanel(page.Panel({500, 100, 201, 200}));
   page.Show();
   TPopupForm* popup = Hover(circle);
   ASSERT_NE(popup, nullptr);
+  const QPoint placed = popup->frameGeometry().topLeft();
   popup->move(300, 200);
   popup->resize(260, 330);
   Settle();
+  ASSERT_NE(popup->frameGeometry().topLeft(), placed);
   popup->close();
   Settle();
   ASSERT_FALSE(popup->isVisible());
   EXPECT_EQ(Hover(circle), popup);
   EXPECT_TRUE(popup->isVisible());
-  EXPECT_EQ(popup->frameGeometry().topLeft(), QPoint(300, 200));
+  EXPECT_EQ(popup->frameGeometry().topLeft(), placed);
   EXPECT_EQ(popup->size(), QSize(260, 330));
 }
 

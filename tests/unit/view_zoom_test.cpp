@@ -17,6 +17,7 @@
 #include "app/settings_store.h"
 #include "setupctrls/board_highlight.h"
 #include "setupctrls/board_image.h"
+#include "setupctrls/popup_form.h"
 #include "support/test_support.h"
 
 namespace {
@@ -131,8 +132,10 @@ TEST(ViewMenu, FollowsFileWithTheZoomCommandsAndTheirKeys) {
   QStringList menus;
   for (const QAction* a : f.form->MainMenu1->actions()) menus << a->text();
   ASSERT_GE(menus.size(), 2);
+  ASSERT_GE(menus.size(), 3);
   EXPECT_EQ(menus.at(0), QStringLiteral("&File"));
-  EXPECT_EQ(menus.at(1), QStringLiteral("&View"));
+  EXPECT_EQ(menus.at(1), QStringLiteral("&Edit"));
+  EXPECT_EQ(menus.at(2), QStringLiteral("&View"));
   const TViewZoom* view = f.form->ViewZoom;
   EXPECT_EQ(view->ZoomInAction()->text(), QStringLiteral("Zoom &In"));
   EXPECT_EQ(view->ZoomOutAction()->text(), QStringLiteral("Zoom &Out"));
@@ -148,14 +151,19 @@ TEST(ViewMenu, FollowsFileWithTheZoomCommandsAndTheirKeys) {
 
 // The board, its circles and the popups' places at each zoom. The board grows about its centre
 // (the centring puts it in the middle of the window whatever its size); each circle's edges are
-// its declared edges times the zoom; each popup opens where its panel was declared relative to
-// the board, that distance times the zoom.
+// its declared edges times the zoom. At the declared size each popup opens where its panel was
+// declared relative to the board; at any other zoom beside its circle, on the screen, never
+// over the circle.
 struct ZoomGeometry {
   double zoom;
   QSize board;
   QRect mode, led, usb;
-  QPoint modePopup, ledPopup, usbPopup;  // from the board's corner
 };
+
+// From the board's corner, at the declared size.
+constexpr QPoint kModePopup(482, 119), kLedPopup(-134, 142), kUsbPopup(-118, 422);
+// Between a circle and a popup beside it.
+constexpr int kBesideGap = 6;
 
 class ZoomGeometryTest : public ::testing::TestWithParam<ZoomGeometry> {};
 
@@ -177,51 +185,44 @@ TEST_P(ZoomGeometryTest, BoardCirclesAndPopupPlaces) {
   const struct {
     TBoardHighlight* circle;
     QPoint offset;
-  } popups[] = {{f.form->ModeHLT, c.modePopup}, {f.form->ledHLT, c.ledPopup}, {f.form->usbHLT, c.usbPopup}};
+  } popups[] = {{f.form->ModeHLT, kModePopup}, {f.form->ledHLT, kLedPopup}, {f.form->usbHLT, kUsbPopup}};
   for (const auto& p : popups) {
     p.circle->ShowPopup();
     ASSERT_NE(p.circle->Popup(), nullptr);
-    EXPECT_EQ(p.circle->Popup()->frameGeometry().topLeft(), corner + p.offset)
-        << p.circle->objectName().toStdString();
+    const std::string name = p.circle->objectName().toStdString();
+    const TPopupForm* popup = p.circle->Popup();
+    if (c.zoom == 1.0) {
+      EXPECT_EQ(popup->frameGeometry().topLeft(), corner + p.offset) << name;
+    } else {
+      const QRect circle(p.circle->mapToGlobal(QPoint(0, 0)), p.circle->size());
+      // Beside it: the gap to the circle on one side, overlapping it along that side. Placed
+      // again once the window system has told the popup's frame.
+      const auto beside = [&] {
+        const QRect r = popup->frameGeometry();
+        const bool leftOrRight =
+            (r.left() == circle.right() + 1 + kBesideGap || r.right() + 1 + kBesideGap == circle.left()) &&
+            r.top() <= circle.bottom() && r.bottom() >= circle.top();
+        const bool aboveOrBelow =
+            (r.top() == circle.bottom() + 1 + kBesideGap || r.bottom() + 1 + kBesideGap == circle.top()) &&
+            r.left() <= circle.right() && r.right() >= circle.left();
+        return leftOrRight || aboveOrBelow;
+      };
+      EXPECT_TRUE(QTest::qWaitFor(beside, 5000)) << name;
+      EXPECT_FALSE(popup->frameGeometry().intersects(circle)) << name;
+      EXPECT_TRUE(QRect(QPoint(0, 0), kScreen).contains(popup->frameGeometry())) << name;
+    }
     p.circle->Popup()->close();
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Zooms, ZoomGeometryTest,
-                         ::testing::Values(
-                             // At 100 % everything is where the page declares it.
-                             ZoomGeometry{1.0,
-                                          {600, 384},
-                                          {264, 24, 281, 81},
-                                          {32, 0, 233, 81},
-                                          {32, 312, 65, 57},
-                                          {482, 119},
-                                          {-134, 142},
-                                          {-118, 422}},
-                             ZoomGeometry{2.0,
-                                          {1200, 768},
-                                          {528, 48, 562, 162},
-                                          {64, 0, 466, 162},
-                                          {64, 624, 130, 114},
-                                          {964, 238},
-                                          {-268, 284},
-                                          {-236, 844}},
-                             ZoomGeometry{1.5,
-                                          {900, 576},
-                                          {396, 36, 422, 122},
-                                          {48, 0, 350, 122},
-                                          {48, 468, 98, 86},
-                                          {723, 179},
-                                          {-201, 213},
-                                          {-177, 633}},
-                             ZoomGeometry{0.5,
-                                          {300, 192},
-                                          {132, 12, 141, 41},
-                                          {16, 0, 117, 41},
-                                          {16, 156, 33, 29},
-                                          {241, 60},
-                                          {-67, 71},
-                                          {-59, 211}}));
+INSTANTIATE_TEST_SUITE_P(
+    Zooms, ZoomGeometryTest,
+    ::testing::Values(
+        // At 100 % everything is where the page declares it.
+        ZoomGeometry{1.0, {600, 384}, {264, 24, 281, 81}, {32, 0, 233, 81}, {32, 312, 65, 57}},
+        ZoomGeometry{2.0, {1200, 768}, {528, 48, 562, 162}, {64, 0, 466, 162}, {64, 624, 130, 114}},
+        ZoomGeometry{1.5, {900, 576}, {396, 36, 422, 122}, {48, 0, 350, 122}, {48, 468, 98, 86}},
+        ZoomGeometry{0.5, {300, 192}, {132, 12, 141, 41}, {16, 0, 117, 41}, {16, 156, 33, 29}}));
 
 // After a zoom each circle builds its looks at its new size from the photograph under it at
 // the new scale: outside the ring its pixels are the board's own.
