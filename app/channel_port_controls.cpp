@@ -41,8 +41,9 @@ void QuitOnStopSignals() {
 TChannelPortControls::TChannelPortControls(QWidget* window, TPlanSource plan)
     : QObject(window), FWindow(window), FPlan(std::move(plan)) {
   FAvailable = ListSerialPorts();
-  const auto store = OpenSettingsStore();
-  FPorts = LoadOrProposeChannelPorts(*store, FAvailable);
+  const TSettingsFile store;
+  FPorts = LoadOrProposeChannelPorts(store, FAvailable);
+  if (HasChannelPorts(store)) FSavedPorts = LoadChannelPorts(store);
   FApply = new QPushButton(QStringLiteral("&Apply to Ports"), window);
   FApply->setObjectName(QStringLiteral("ApplyToPortsButton"));
   FApply->setAutoDefault(false);
@@ -105,14 +106,19 @@ void TChannelPortControls::PortChosen(int channel) {
 }
 
 void TChannelPortControls::Save() {
-  const auto store = OpenSettingsStore();
-  if (SaveChannelPorts(*store, FPorts) || FSaveFailureShown) return;
+  QString error;
+  switch (SaveChannelPorts(SettingsFilePath(), FSavedPorts, FPorts, &error)) {
+    case TSettingsFile::TSaved::Saved: FSavedPorts = FPorts; return;
+    // The file could not be read at the start and the user was told; it is left alone.
+    case TSettingsFile::TSaved::Kept: return;
+    case TSettingsFile::TSaved::Failed: break;
+  }
+  if (FSaveFailureShown) return;
   FSaveFailureShown = true;
-  QMessageBox::warning(
-      FWindow, QStringLiteral("Channel Plan"),
-      QStringLiteral("The channels' ports could not be saved to %1. They stay in use until the "
-                     "program closes.")
-          .arg(store->fileName()));
+  QMessageBox::warning(FWindow, QStringLiteral("Channel Plan"),
+                       QStringLiteral("The channels' ports could not be saved. %1.\n\nThey stay in use until the "
+                                      "program closes.")
+                           .arg(error));
 }
 
 void TChannelPortControls::ApplyToPorts() {

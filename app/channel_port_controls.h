@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QPushButton>
+#include <optional>
 #include <array>
 #include <functional>
 
@@ -57,6 +58,8 @@ class TChannelPortControls : public QObject {
   QWidget* FWindow = nullptr;
   TPlanSource FPlan;
   TChannelPorts FPorts;
+  // The ports as the settings file holds them, as far as this window knows; none saved yet: empty.
+  std::optional<TChannelPorts> FSavedPorts;
   QList<TSerialPortInfo> FAvailable;
   std::array<TRow, kChannelCount> FRows{};
   QPushButton* FApply = nullptr;

@@ -30,36 +30,40 @@ TChannelPorts TChannelPorts::Proposed(const QList<TSerialPortInfo>& ports) {
   return proposed;
 }
 
-bool HasChannelPorts(QSettings& store) {
-  store.beginGroup(QLatin1String(kGroup));
-  const bool any = !store.childKeys().isEmpty();
-  store.endGroup();
-  return any;
+namespace {
+
+QString Key(int channel) { return QLatin1String(kGroup) + QLatin1Char('/') + TChannelPlan::ChannelLetter(channel); }
+
+}  // namespace
+
+bool HasChannelPorts(const TSettingsFile& store) {
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    if (store.Value(Key(channel)).has_value()) return true;
+  }
+  return false;
 }
 
-TChannelPorts LoadChannelPorts(QSettings& store) {
+TChannelPorts LoadChannelPorts(const TSettingsFile& store) {
   TChannelPorts ports;
-  store.beginGroup(QLatin1String(kGroup));
   for (int channel = 0; channel < kChannelCount; ++channel) {
-    const QVariant value = store.value(TChannelPlan::ChannelLetter(channel));
-    if (value.typeId() == QMetaType::QString && IsDevicePath(value.toString())) {
-      ports.SetPort(channel, value.toString());
-    }
+    const std::optional<QString> value = store.Value(Key(channel));
+    if (value.has_value() && IsDevicePath(*value)) ports.SetPort(channel, *value);
   }
-  store.endGroup();
   return ports;
 }
 
-TChannelPorts LoadOrProposeChannelPorts(QSettings& store, const QList<TSerialPortInfo>& ports) {
+TChannelPorts LoadOrProposeChannelPorts(const TSettingsFile& store, const QList<TSerialPortInfo>& ports) {
   return HasChannelPorts(store) ? LoadChannelPorts(store) : TChannelPorts::Proposed(ports);
 }
 
-bool SaveChannelPorts(QSettings& store, const TChannelPorts& ports) {
-  store.beginGroup(QLatin1String(kGroup));
+TSettingsFile::TSaved SaveChannelPorts(const QString& path, const std::optional<TChannelPorts>& before,
+                                       const TChannelPorts& ports, QString* error) {
+  QMap<QString, QString> changes;
   for (int channel = 0; channel < kChannelCount; ++channel) {
-    store.setValue(TChannelPlan::ChannelLetter(channel), ports.Port(channel));
+    if (!before.has_value() || before->Port(channel) != ports.Port(channel)) {
+      changes.insert(Key(channel), ports.Port(channel));
+    }
   }
-  store.endGroup();
-  store.sync();
-  return store.status() != QSettings::AccessError;
+  if (changes.isEmpty()) return TSettingsFile::TSaved::Saved;
+  return TSettingsFile::Save(path, changes, TSettingsFile::TUnreadable::Keep, error);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QSettings>
 #include <QString>
 #include <array>
 
 #include "app/channel_plan.h"
+#include "app/settings_store.h"
 #include "serial/serial_port_list.h"
 
 // The serial port of each channel, A to D: a device node ("/dev/ttyS4"), or empty when the
@@ -29,10 +29,13 @@ class TChannelPorts {
 };
 
 // Whether the store holds the user's ports (possibly all "not assigned").
-bool HasChannelPorts(QSettings& store);
+bool HasChannelPorts(const TSettingsFile& store);
 // The saved ports; a value that is no device path ("/dev/...") counts as not assigned.
-TChannelPorts LoadChannelPorts(QSettings& store);
+TChannelPorts LoadChannelPorts(const TSettingsFile& store);
 // The saved ports, or, when none were ever saved, those proposed from `ports`.
-TChannelPorts LoadOrProposeChannelPorts(QSettings& store, const QList<TSerialPortInfo>& ports);
-// Writes them and flushes the store; returns whether the file was written.
-bool SaveChannelPorts(QSettings& store, const TChannelPorts& ports);
+TChannelPorts LoadOrProposeChannelPorts(const TSettingsFile& store, const QList<TSerialPortInfo>& ports);
+// Saves the channels whose port differs from `before` (the ports as read or last saved), and
+// all four when the file holds none yet, through the checked settings store: a port another
+// program saved meanwhile keeps its value, and a file that could not be read is left alone.
+TSettingsFile::TSaved SaveChannelPorts(const QString& path, const std::optional<TChannelPorts>& before,
+                                       const TChannelPorts& ports, QString* error);

@@ -15,7 +15,12 @@ QList<TPortApplyLine> ApplyPlanToPorts(const TChannelPlan& plan, const TChannelP
     line.Device = ports.Port(channel);
     line.Mode = plan.Mode(channel);
     const int first = ports.ChannelOf(line.Device);
-    if (first != channel) {
+    if (!plan.IsSet(channel)) {
+      // A mode that could not be read is never taken for RS-232: the port keeps its state.
+      line.Result.Problem = ppOther;
+      line.Result.Reason = QStringLiteral("%1: %2 is not set (saved value \"%3\"); choose its mode first")
+                               .arg(line.Device, TChannelPlan::ChannelName(channel), plan.UnreadValue(channel));
+    } else if (first != channel) {
       line.Result.Problem = ppOther;
       line.Result.Reason = QStringLiteral("%1: also the port of %2; one port serves one channel")
                                .arg(line.Device, TChannelPlan::ChannelName(first));

@@ -242,9 +242,10 @@ int PortCommandMain(int argc, char** argv, const QMap<QString, QStringList>& val
   TChannelPorts ports;
   // The saved plan matters only where ports are set; the others need no settings file.
   if (values.contains(Name(kApply))) {
-    const auto store = OpenSettingsStore();
-    plan = LoadChannelPlan(*store);
-    ports = LoadChannelPorts(*store);
+    const TSettingsFile store;
+    if (store.Unreadable()) err << store.Problem() << Qt::endl;
+    plan = LoadChannelPlan(store);
+    ports = LoadChannelPorts(store);
   }
   return RunPortCommand(values, plan, ports, QStringLiteral("/"), out, err);
 }

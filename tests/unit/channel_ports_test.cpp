@@ -67,12 +67,10 @@ TEST(ChannelPorts, SavedPortsAndNotAssignedComeBackAndAreNotProposedAgain) {
   TChannelPorts ports;
   ports.SetPort(0, QStringLiteral("/dev/ttyS9"));
   ports.SetPort(2, QStringLiteral("/dev/ttyUSB0"));
-  {
-    QSettings store(file.path, QSettings::IniFormat);
-    EXPECT_FALSE(HasChannelPorts(store));
-    ASSERT_TRUE(SaveChannelPorts(store, ports));
-  }
-  QSettings store(file.path, QSettings::IniFormat);
+  QString error;
+  EXPECT_FALSE(HasChannelPorts(TSettingsFile(file.path)));
+  ASSERT_EQ(SaveChannelPorts(file.path, std::nullopt, ports, &error), TSettingsFile::TSaved::Saved) << error.toStdString();
+  const TSettingsFile store(file.path);
   EXPECT_TRUE(HasChannelPorts(store));
   EXPECT_EQ(LoadChannelPorts(store), ports);
   EXPECT_EQ(LoadOrProposeChannelPorts(store, Card("pci", "0000:03:00.0", 4, 4)), ports);
@@ -80,7 +78,7 @@ TEST(ChannelPorts, SavedPortsAndNotAssignedComeBackAndAreNotProposedAgain) {
 
 TEST(ChannelPorts, WithNothingSavedThePortsAreProposed) {
   StoreFile file;
-  QSettings store(file.path, QSettings::IniFormat);
+  const TSettingsFile store(file.path);
   EXPECT_EQ(LoadOrProposeChannelPorts(store, Card("pci", "0000:03:00.0", 4, 4)).Port(3),
             QStringLiteral("/dev/ttyS7"));
 }
@@ -92,10 +90,46 @@ TEST(ChannelPorts, ValuesThatAreNoDevicePathCountAsNotAssigned) {
     ASSERT_TRUE(raw.open(QIODevice::WriteOnly));
     raw.write("[ChannelPorts]\nA=/dev/ttyS4\nB=/etc/passwd\nC=/dev/../etc/shadow\nD=1, 2\n");
   }
-  QSettings store(file.path, QSettings::IniFormat);
-  const TChannelPorts ports = LoadChannelPorts(store);
+  const TChannelPorts ports = LoadChannelPorts(TSettingsFile(file.path));
   EXPECT_EQ(ports.Port(0), QStringLiteral("/dev/ttyS4"));
   for (int channel = 1; channel < kChannelCount; ++channel) EXPECT_FALSE(ports.Assigned(channel)) << channel;
+}
+
+TEST(ChannelPorts, ASaveWritesOnlyTheChangedPortsSoAnotherProgramsPortStays) {
+  StoreFile file;
+  TChannelPorts mine;
+  mine.SetPort(0, QStringLiteral("/dev/ttyS4"));
+  QString error;
+  ASSERT_EQ(SaveChannelPorts(file.path, std::nullopt, mine, &error), TSettingsFile::TSaved::Saved);
+  // Another window saves channel B's port meanwhile.
+  TChannelPorts theirs = mine;
+  theirs.SetPort(1, QStringLiteral("/dev/ttyS5"));
+  ASSERT_EQ(SaveChannelPorts(file.path, mine, theirs, &error), TSettingsFile::TSaved::Saved);
+  // This window, which never saw B's port, changes C: B stays as the other window saved it.
+  TChannelPorts changed = mine;
+  changed.SetPort(2, QStringLiteral("/dev/ttyS6"));
+  ASSERT_EQ(SaveChannelPorts(file.path, mine, changed, &error), TSettingsFile::TSaved::Saved);
+  const TChannelPorts stored = LoadChannelPorts(TSettingsFile(file.path));
+  EXPECT_EQ(stored.Port(0), QStringLiteral("/dev/ttyS4"));
+  EXPECT_EQ(stored.Port(1), QStringLiteral("/dev/ttyS5"));
+  EXPECT_EQ(stored.Port(2), QStringLiteral("/dev/ttyS6"));
+}
+
+TEST(ChannelPorts, AFileThatCannotBeReadIsNotOverwrittenByAPortChoice) {
+  StoreFile file;
+  const QByteArray garbage("\x00\x01 not settings \xff", 17);
+  {
+    QFile raw(file.path);
+    ASSERT_TRUE(raw.open(QIODevice::WriteOnly));
+    raw.write(garbage);
+  }
+  TChannelPorts ports;
+  ports.SetPort(0, QStringLiteral("/dev/ttyS4"));
+  QString error;
+  EXPECT_EQ(SaveChannelPorts(file.path, std::nullopt, ports, &error), TSettingsFile::TSaved::Kept);
+  QFile raw(file.path);
+  ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+  EXPECT_EQ(raw.readAll(), garbage);
 }
 
 TEST(ChannelPorts, ChannelOfFindsTheFirstChannelWithThePort) {

@@ -145,10 +145,7 @@ TEST(ChannelPlanPorts, ARowsPortIsChosenSavedAndAppliedWithTheDriversAnswer) {
   emit list->activated(list->currentIndex());
   EXPECT_EQ(ports->Ports().Port(0), a.Path());
   EXPECT_TRUE(ports->TestButton(0)->isEnabled());
-  {
-    const auto store = OpenSettingsStore();
-    EXPECT_EQ(LoadChannelPorts(*store).Port(0), a.Path());
-  }
+  EXPECT_EQ(LoadChannelPorts(TSettingsFile()).Port(0), a.Path());
 
   QTest::mouseClick(ports->ApplyButton(), Qt::LeftButton);
   ASSERT_NE(ports->ApplyReport(), nullptr);
@@ -185,9 +182,9 @@ TEST(ChannelPlanPorts, NotAssignedIsKeptAndTheTestButtonIsOff) {
   emit list->activated(0);
   EXPECT_FALSE(ports->Ports().Assigned(2));
   EXPECT_FALSE(ports->TestButton(2)->isEnabled());
-  const auto store = OpenSettingsStore();
-  EXPECT_FALSE(LoadChannelPorts(*store).Assigned(2));
-  EXPECT_TRUE(HasChannelPorts(*store));
+  const TSettingsFile store;
+  EXPECT_FALSE(LoadChannelPorts(store).Assigned(2));
+  EXPECT_TRUE(HasChannelPorts(store));
 }
 
 }  // namespace
