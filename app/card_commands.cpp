@@ -17,10 +17,10 @@
 #include "app/settings_store.h"
 #include "platform/application.h"
 #include "platform/declare.h"
+#include "setupctrls/board_highlight.h"
 
 namespace {
 
-const QString kSettingsCaption = QStringLiteral("&Settings");
 const QString kCardFilter = QStringLiteral("PDF document (*.pdf);;PNG picture (*.png);;Plain text (*.txt)");
 
 }  // namespace
@@ -49,22 +49,21 @@ void TMainForm::DeclareCardCommands() {
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ActionAdded) {
     const auto* added = static_cast<QActionEvent*>(event)->action();
-    const bool settingsMenuMade = watched == MainMenu1 && FSettingsMenu == nullptr &&
-                                  added->menu() != nullptr && added->text() == kSettingsCaption;
-    if (settingsMenuMade) {
-      FSettingsMenu = added->menu();
-      FSettingsMenu->installEventFilter(this);
-    }
-    // The circles add their entries right after the menu; the command goes below them
-    // once they are in.
+    // A circle adds its entry right after its menu; which menu is the settings circle's is
+    // known once the entry is in, and the command goes below the entries.
+    const bool menuMade = watched == MainMenu1 && FSettingsMenu == nullptr && added->menu() != nullptr;
     const bool entryAdded = watched == FSettingsMenu && added != ChannelPlan1 && added != FPlanSeparator;
-    if (settingsMenuMade || entryAdded) QTimer::singleShot(0, this, [this] { PlacePlanCommand(); });
+    if (menuMade || entryAdded) QTimer::singleShot(0, this, [this] { PlacePlanCommand(); });
   }
   return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::PlacePlanCommand() {
-  if (FSettingsMenu == nullptr) return;
+  if (FSettingsMenu == nullptr) {
+    FSettingsMenu = ModeHLT != nullptr ? ModeHLT->EntryMenu() : nullptr;
+    if (FSettingsMenu == nullptr) return;
+    FSettingsMenu->installEventFilter(this);
+  }
   const QList<QAction*> actions = FSettingsMenu->actions();
   if (!actions.isEmpty() && actions.last() == ChannelPlan1) return;
   if (FPlanSeparator != nullptr) FSettingsMenu->removeAction(FPlanSeparator);
@@ -78,7 +77,9 @@ void TMainForm::PlacePlanCommand() {
 }
 
 void TMainForm::SetPlan(const TChannelPlan& plan) {
-  FPlan = plan;
+  // The plan window edits this very plan; a plan set from elsewhere is shown there too.
+  if (&plan != &FPlan) FPlan = plan;
+  if (FPlanWindow != nullptr) FPlanWindow->SetPlan(FPlan);
   const auto store = OpenSettingsStore();
   if (SaveChannelPlan(*store, FPlan) || FSaveFailureShown) return;
   // One message is enough: the plan stays in use for this run.

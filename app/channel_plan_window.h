@@ -1,3 +1,5 @@
+// TChannelPlanWindow: the window that sets all four channels side by side.
+
 #pragma once
 
 #include <QComboBox>
@@ -12,24 +14,28 @@
 #include "app/board_mark.h"
 #include "app/channel_plan.h"
 #include "app/mode_logic.h"
+#include "app/page_font.h"
 
 class TBoardImage;
 
 // The channel plan: one row per channel with its mode list and its jumper block, kept in
 // step by the same rules as the mode popup, and a mark on rows set otherwise than the
 // factory. The selected row's block is marked on the board photograph while the window is
-// open. Every change is handed to OnPlanChanged, which saves it.
+// open. The window edits a plan its owner keeps; every change is handed to OnPlanChanged,
+// which saves it.
 class TChannelPlanWindow : public QDialog {
   Q_OBJECT
 
  public:
   using TPlanEvent = std::function<void(const TChannelPlan&)>;
 
-  // `board` may be null: then nothing is marked.
-  TChannelPlanWindow(QWidget* parent, TBoardImage* board, const TChannelPlan& plan);
+  // `board` may be null: then nothing is marked. `plan` is the owner's, which outlives the
+  // window; the window changes it in place.
+  TChannelPlanWindow(QWidget* parent, TBoardImage* board, TChannelPlan& plan);
 
   const TChannelPlan& Plan() const { return FPlan; }
-  // Shows `plan` in every row; raises no change event.
+  // Takes `plan` (unless it is the edited plan itself) and shows it in every row; raises no
+  // change event.
   void SetPlan(const TChannelPlan& plan);
 
   void SetOnPlanChanged(TPlanEvent event) { FOnPlanChanged = std::move(event); }
@@ -76,7 +82,9 @@ class TChannelPlanWindow : public QDialog {
   // The first showing puts the window next to the board's jumper blocks, not over them.
   void PlaceClearOfTheBlocks();
 
-  TChannelPlan FPlan;
+  TChannelPlan& FPlan;
+  // The main window's font, found once for all the blocks' names.
+  QFont FPageFont = PageFont();
   std::array<TRow, kChannelCount> FRows{};
   int FSelected = 0;
   bool FPlaced = false;

@@ -1,3 +1,6 @@
+// TApplication: the idle event, the run of the main form, the exception handler and the
+// message boxes.
+
 #include "platform/application.h"
 
 #include <QAbstractEventDispatcher>
@@ -72,8 +75,12 @@ void TApplication::Initialize() {
   }
 }
 
-void TApplication::SetOnIdle(TIdleEvent event) {
+void TApplication::SetOnIdle(TIdleEvent event, QObject* owner) {
+  disconnect(FIdleOwnerGone);
+  FIdleOwnerGone = {};
   FOnIdle = std::move(event);
+  if (FOnIdle && owner != nullptr)
+    FIdleOwnerGone = connect(owner, &QObject::destroyed, this, [this] { SetOnIdle({}); });
   if (!FOnIdle) return;
   Initialize();
   // The queue may already be empty, and loops that never block (a test's event

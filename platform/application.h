@@ -1,3 +1,5 @@
+// TApplication, the application object, and the Win32 message box flags it answers with.
+
 #pragma once
 
 #include <QObject>
@@ -59,9 +61,11 @@ class TApplication : public QObject {
   void SetMainForm(QWidget* form) { FMainForm = form; }
 
   // Called once each time the message queue runs empty. A handler may clear it from
-  // inside its own call.
+  // inside its own call. A handler given an owner goes when the owner is destroyed, as a
+  // connection with a context object does: a handler that reaches into a form's component
+  // never outlives the form.
   const TIdleEvent& OnIdle() const { return FOnIdle; }
-  void SetOnIdle(TIdleEvent event);
+  void SetOnIdle(TIdleEvent event, QObject* owner = nullptr);
 
   // Reports an exception in a message box and returns; the program goes on.
   void HandleException(QObject* Sender, std::exception_ptr error);
@@ -80,6 +84,7 @@ class TApplication : public QObject {
 
   QPointer<QWidget> FMainForm;
   TIdleEvent FOnIdle;
+  QMetaObject::Connection FIdleOwnerGone;
   TMessageBoxHook FMessageBoxHook;
   bool FInitialized = false;
   bool FIdleQueued = false;

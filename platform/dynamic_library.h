@@ -1,3 +1,5 @@
+// Shared libraries loaded at run time.
+
 #pragma once
 
 // Loading a shared library by file name at run time and finding its exported functions by

@@ -1,3 +1,5 @@
+// The accessibility of the component set's drawn controls.
+
 #pragma once
 
 // Gives the component set's drawn controls accessible names and descriptions that follow

@@ -1,3 +1,6 @@
+// TPopupForm: the circle's popup, its panel, memo and buttons, its place beside the board and
+// the correction for the real window frame.
+
 #include "setupctrls/popup_form.h"
 
 #include <QApplication>
@@ -21,8 +24,7 @@
 
 namespace {
 
-constexpr int kButtonRowOffset = 44;    // from the client bottom to the buttons' top
-constexpr int kFrameLookInterval = 50;  // ms between looks for a late frame
+constexpr int kButtonRowOffset = 44;  // from the client bottom to the buttons' top
 
 // The frame of the last popup the window system showed: the best guess for the next
 // one before it is on the screen.
@@ -193,9 +195,8 @@ void TPopupForm::CorrectForRealFrame() {
   MoveOuterTo(outer);
   // A window manager may frame the window, or carry out the move, a little later without
   // any event reaching the window; look again for a while.
-  if (isVisible() && FFrameLooksLeft > 0) {
-    --FFrameLooksLeft;
-    QTimer::singleShot(kFrameLookInterval, this, [this] {
+  if (isVisible()) {
+    LookAgainLater(this, FFrameLooksLeft, [this] {
       if (!FCorrectionQueued) CorrectForRealFrame();
     });
   }

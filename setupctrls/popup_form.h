@@ -1,3 +1,5 @@
+// TPopupForm: the popup window a highlight circle opens.
+
 #pragma once
 
 #include <QMargins>
