@@ -23,7 +23,7 @@ LAUNCHER = $$(command -v ccache >/dev/null && echo -DCMAKE_C_COMPILER_LAUNCHER=c
 # a setting once switched on stays on in that build folder.
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_OPTIONS) $(LAUNCHER)
 
-.PHONY: all deps configure build run test bench fuzz package format format-check clean \
+.PHONY: all deps configure build run test bench fuzz package api-docs format format-check clean \
         sanitize-configure sanitize-build sanitize-test fresh-check
 
 all: build
@@ -34,6 +34,8 @@ deps:
 # The form designer plugin needs the designer's development files, which the program does not:
 # the tests and the packages build it, `make run` leaves it out.
 test package: CMAKE_OPTIONS += -DSETUP_DESIGNER_PLUGIN=ON
+# The development package carries the API reference (Doxygen).
+package: CMAKE_OPTIONS += -DSETUP_API_DOCS=ON
 
 # Everything the tests need, built.
 configure:
@@ -88,16 +90,23 @@ fuzz: build
 	    $(BUILD)/tests/fuzz/corpus/$$corpus tests/fuzz/corpus/$$corpus || status=1; \
 	done; exit $$status
 
-# CPack builds what the folder's configuration builds before it installs.
+# Builds what the packages hold, then the three packages in $(BUILD)/debs, and fails when
+# lintian finds an error or a warning in any of them.
 package:
 	@tools/install_deps.sh package
 	@$(CONFIGURE) -DSETUP_ICONS=ON >/dev/null
-	@cd $(BUILD) && cpack -G DEB
+	@cmake --build $(BUILD) --target debs -j$(JOBS)
 
 # A new minimal Debian 12 root runs `make run` and `make test` from a clone (needs root).
 fresh-check:
 	@tools/install_deps.sh fresh
 	@tools/fresh_check.sh
+
+# The component set's API reference in $(BUILD)/api-docs/html.
+api-docs:
+	@tools/install_deps.sh package
+	@$(CONFIGURE) >/dev/null
+	@cmake --build $(BUILD) --target api_docs
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -18,7 +18,7 @@ function(setup_add_layer name alias)
        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   add_library(${name} STATIC ${_sources})
   add_library(${alias} ALIAS ${name})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${SETUP_EXPORT_HEADER_DIR})
   target_link_libraries(${name} PUBLIC ${ARGN})
   # The layers of the shared component set are built alike (position-independent, the same
   # definitions) and share the first one's precompiled headers; the program's layer has options

@@ -5,6 +5,9 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QWidget>
+
+#include "platform/design_mode.h"
 
 TComponentPlugin::TComponentPlugin(TDescription description, QObject* parent)
     : QObject(parent), FDescription(std::move(description)) {}
@@ -32,6 +35,39 @@ QIcon TComponentPlugin::icon() const {
   return QIcon(tile);
 }
 
-void TComponentPlugin::initialize(QDesignerFormEditorInterface* /*core*/) { FInitialized = true; }
+void TComponentPlugin::initialize(QDesignerFormEditorInterface* core) {
+  FCore = core;
+  FInitialized = true;
+}
 
-QWidget* TComponentPlugin::createWidget(QWidget* parent) { return FDescription.Create(parent); }
+namespace {
+
+// Whether the widget lies inside one of the designer's form windows. The form window is known
+// by its interface class's name, so the plugin needs none of the designer's libraries.
+bool InFormWindow(const QWidget* widget) {
+  for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+    if (w->inherits("QDesignerFormWindowInterface")) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+QWidget* TComponentPlugin::createWidget(QWidget* parent) {
+  QWidget* component = FDescription.Create(parent);
+  // Only the designer's own form editor initializes the plugin with its core, and only a
+  // form window's widgets are being designed: the preview and run-time loaders make theirs
+  // elsewhere.
+  const bool designing = FCore != nullptr && InFormWindow(parent);
+  if (component != nullptr && designing) {
+    if (FDescription.Design) {
+      FDescription.Design(component);
+    } else {
+      SetDesigning(component, true);
+    }
+    // A component that waits hidden at run time (the option panel until its popup takes it
+    // in) stays in sight in the form, where it must be selected and laid out.
+    component->setVisible(true);
+  }
+  return component;
+}

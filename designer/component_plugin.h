@@ -6,7 +6,9 @@
 #include <functional>
 
 // One component as the form designer's widget box offers it: its class, header and
-// group, its default look in a new form, and how to make one in design mode.
+// group, its default look in a new form, and how to make one. A component made inside one of
+// the designer's form windows is put in design mode; one made anywhere else (the designer's
+// preview, a page loaded at run time) is an ordinary run-time component.
 class TComponentPlugin : public QObject, public QDesignerCustomWidgetInterface {
   Q_OBJECT
   Q_INTERFACES(QDesignerCustomWidgetInterface)
@@ -20,6 +22,8 @@ class TComponentPlugin : public QObject, public QDesignerCustomWidgetInterface {
     bool IsContainer = false;
     QString DomXml;
     std::function<QWidget*(QWidget* parent)> Create;
+    // Puts a component made by Create in design mode; empty for the plain mark.
+    std::function<void(QWidget* component)> Design;
   };
 
   TComponentPlugin(TDescription description, QObject* parent);
@@ -38,5 +42,6 @@ class TComponentPlugin : public QObject, public QDesignerCustomWidgetInterface {
 
  private:
   TDescription FDescription;
+  QDesignerFormEditorInterface* FCore = nullptr;
   bool FInitialized = false;
 };

@@ -5,8 +5,8 @@
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 
 // The component set as one form designer plugin: the board image, the highlight circle, the
-// option panel, the two jumpers and the supporter's face. Every component it creates is in
-// design mode.
+// option panel, the two jumpers and the supporter's face. What it creates inside a designer's
+// form window is in design mode; what it creates anywhere else is not.
 class TSetupCtrlsCollection : public QObject, public QDesignerCustomWidgetCollectionInterface {
   Q_OBJECT
   Q_PLUGIN_METADATA(IID "org.qt-project.Qt.QDesignerCustomWidgetCollectionInterface")

@@ -3,20 +3,30 @@
 #include "platform/anchors.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QPointer>
 #include <QResizeEvent>
 #include <algorithm>
 
 namespace {
 
-constexpr const char* kAnchorsProperty = "_setup_anchors";
-constexpr const char* kMarginsProperty = "_setup_anchor_margins";
-
 // Distances kept for one control: left, top, right, bottom, and the relative centre.
 struct Margins {
   int left = 0, top = 0, right = 0, bottom = 0;
   double centreX = 0.5, centreY = 0.5;
 };
+
+struct Anchoring {
+  TAnchors anchors;
+  Margins margins;
+};
+
+// The anchored controls, kept beside them rather than in properties of theirs: a form
+// designer would list such properties in its property editor and save them with the page.
+QHash<const QWidget*, Anchoring>& Anchored() {
+  static QHash<const QWidget*, Anchoring> anchored;
+  return anchored;
+}
 
 class AnchorFilter : public QObject {
  public:
@@ -33,9 +43,11 @@ class AnchorFilter : public QObject {
     const QSize size = ClientSize(parent);
     for (QObject* child : parent->children()) {
       auto* w = qobject_cast<QWidget*>(child);
-      if (w == nullptr || w->isWindow() || !w->property(kAnchorsProperty).isValid()) continue;
-      const TAnchors a = TAnchors::fromInt(w->property(kAnchorsProperty).toInt());
-      const Margins m = w->property(kMarginsProperty).value<Margins>();
+      if (w == nullptr || w->isWindow()) continue;
+      const auto found = Anchored().constFind(w);
+      if (found == Anchored().constEnd()) continue;
+      const TAnchors a = found->anchors;
+      const Margins m = found->margins;
       QRect r = w->geometry();
       if (a.testFlag(akLeft) && a.testFlag(akRight)) {
         r.setLeft(m.left);
@@ -60,11 +72,12 @@ class AnchorFilter : public QObject {
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Margins)
-
 void SetAnchors(QWidget* control, TAnchors anchors) {
   QWidget* parent = control->parentWidget();
-  control->setProperty(kAnchorsProperty, anchors.toInt());
+  if (!Anchored().contains(control)) {
+    QObject::connect(control, &QObject::destroyed, [control] { Anchored().remove(control); });
+  }
+  Anchored()[control].anchors = anchors;
   if (parent == nullptr) return;
   const QSize size = ClientSize(parent);
   const QRect r = control->geometry();
@@ -75,7 +88,7 @@ void SetAnchors(QWidget* control, TAnchors anchors) {
   m.bottom = size.height() - (r.top() + r.height());
   m.centreX = size.width() > 0 ? (r.left() + r.width() / 2.0) / size.width() : 0.5;
   m.centreY = size.height() > 0 ? (r.top() + r.height() / 2.0) / size.height() : 0.5;
-  control->setProperty(kMarginsProperty, QVariant::fromValue(m));
+  Anchored()[control].margins = m;
   // The filter has no meta-object of its own, so findChild<AnchorFilter*> would take any
   // child for one; look for it by its dynamic type instead.
   const QObjectList& siblings = parent->children();
@@ -86,6 +99,6 @@ void SetAnchors(QWidget* control, TAnchors anchors) {
 }
 
 TAnchors Anchors(const QWidget* control) {
-  const QVariant v = control->property(kAnchorsProperty);
-  return v.isValid() ? TAnchors::fromInt(v.toInt()) : TAnchors(akLeft | akTop);
+  const auto found = Anchored().constFind(control);
+  return found != Anchored().constEnd() ? found->anchors : TAnchors(akLeft | akTop);
 }

@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "boardsetup_export.h"
+
 #include <QFlags>
 #include <QWidget>
 
@@ -9,7 +11,7 @@
 // flags have a meta-object of their own, so that a form designer offers them by name; the
 // using-declarations keep the names in the global scope.
 namespace SetupPlatform {
-Q_NAMESPACE
+Q_NAMESPACE_EXPORT(BOARDSETUP_EXPORT)
 enum TAnchorKind { akLeft = 0x1, akTop = 0x2, akRight = 0x4, akBottom = 0x8 };
 Q_DECLARE_FLAGS(TAnchors, TAnchorKind)
 Q_FLAG_NS(TAnchors)
@@ -20,11 +22,11 @@ using SetupPlatform::TAnchorKind;
 using SetupPlatform::TAnchors;
 using enum SetupPlatform::TAnchorKind;
 
-// Gives a child its anchors, taking its present distances to the parent's edges (and,
-// with neither a left nor a right anchor, its relative horizontal centre; likewise
-// vertically) as the ones to keep from now on. The parent does the rest on every resize.
-void SetAnchors(QWidget* control, TAnchors anchors);
-TAnchors Anchors(const QWidget* control);
+/// Gives a child its anchors, taking its present distances to the parent's edges (and,
+/// with neither a left nor a right anchor, its relative horizontal centre; likewise
+/// vertically) as the ones to keep from now on. The parent does the rest on every resize.
+BOARDSETUP_EXPORT void SetAnchors(QWidget* control, TAnchors anchors);
+BOARDSETUP_EXPORT TAnchors Anchors(const QWidget* control);
 
 // The parent's client size as the anchoring sees it (its own size).
 inline QSize ClientSize(const QWidget* parent) { return parent->size(); }

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <functional>
+#include <utility>
 
 #include "platform/events.h"
 
@@ -74,6 +75,8 @@ void TApplication::Initialize() {
     connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &TApplication::ScheduleIdle);
   }
 }
+
+void TApplication::SetOnIdle(TIdleEvent event) { SetOnIdle(std::move(event), nullptr); }
 
 void TApplication::SetOnIdle(TIdleEvent event, QObject* owner) {
   disconnect(FIdleOwnerGone);

@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "boardsetup_export.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -33,9 +35,9 @@ constexpr int IDIGNORE = 5;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
-// The application object: main form, message loop, idle event, exception handler and
-// message boxes, over the QApplication that main() (or a test) has created.
-class TApplication : public QObject {
+/// The application object: main form, message loop, idle event, exception handler and
+/// message boxes, over the QApplication that main() (or a test) has created.
+class BOARDSETUP_EXPORT TApplication : public QObject {
   Q_OBJECT
 
  public:
@@ -65,7 +67,8 @@ class TApplication : public QObject {
   // connection with a context object does: a handler that reaches into a form's component
   // never outlives the form.
   const TIdleEvent& OnIdle() const { return FOnIdle; }
-  void SetOnIdle(TIdleEvent event, QObject* owner = nullptr);
+  void SetOnIdle(TIdleEvent event);
+  void SetOnIdle(TIdleEvent event, QObject* owner);
 
   // Reports an exception in a message box and returns; the program goes on.
   void HandleException(QObject* Sender, std::exception_ptr error);
@@ -84,10 +87,12 @@ class TApplication : public QObject {
 
   QPointer<QWidget> FMainForm;
   TIdleEvent FOnIdle;
-  QMetaObject::Connection FIdleOwnerGone;
   TMessageBoxHook FMessageBoxHook;
   bool FInitialized = false;
   bool FIdleQueued = false;
+  // Last, so that the members before it keep their places for pages built against an earlier
+  // library.
+  QMetaObject::Connection FIdleOwnerGone;
 };
 
 inline TApplication& Application() { return TApplication::Instance(); }

@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "boardsetup_export.h"
+
 #include <QImage>
 #include <cstdint>
 
@@ -10,13 +12,13 @@
 enum TPenStyle : std::uint8_t { psSolid, psClear };
 enum TBrushStyle : std::uint8_t { bsSolid, bsClear };
 
-// Draws the classic filled shapes into a 32-bit image, pixel for pixel and without
-// antialiasing, so that drawings come out the same on every machine. A box
-// (x1, y1, x2, y2) covers the pixels x1..x2-1 and y1..y2-1; the outline is the one-pixel
-// rim of the shape in the pen colour, the rest is filled with the brush. A clear pen
-// leaves no outline (the brush fills the whole shape), a clear brush leaves the inside
-// untouched. Boxes given back to front are normalised; pixels off the image are skipped.
-class TCanvas {
+/// Draws the classic filled shapes into a 32-bit image, pixel for pixel and without
+/// antialiasing, so that drawings come out the same on every machine. A box
+/// (x1, y1, x2, y2) covers the pixels x1..x2-1 and y1..y2-1; the outline is the one-pixel
+/// rim of the shape in the pen colour, the rest is filled with the brush. A clear pen
+/// leaves no outline (the brush fills the whole shape), a clear brush leaves the inside
+/// untouched. Boxes given back to front are normalised; pixels off the image are skipped.
+class BOARDSETUP_EXPORT TCanvas {
  public:
   struct TPen {
     TColor Color = clBlack;

@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "boardsetup_export.h"
+
 #include <QColor>
 #include <cstdint>
 
@@ -22,12 +24,12 @@ constexpr std::uint8_t RedOf(TColor c) { return c & 0xFF; }
 constexpr std::uint8_t GreenOf(TColor c) { return (c >> 8) & 0xFF; }
 constexpr std::uint8_t BlueOf(TColor c) { return (c >> 16) & 0xFF; }
 
-// Resolves system colours and returns the plain 0x00BBGGRR value.
-TColor ColorToRGB(TColor c);
-QColor ToQColor(TColor c);
-TColor FromQColor(const QColor& c);
+/// Resolves system colours and returns the plain 0x00BBGGRR value.
+BOARDSETUP_EXPORT TColor ColorToRGB(TColor c);
+BOARDSETUP_EXPORT QColor ToQColor(TColor c);
+BOARDSETUP_EXPORT TColor FromQColor(const QColor& c);
 
-// The contrast ratio of two colours as the accessibility guidelines define it: from 1 (the
-// same luminance) to 21 (black and white). Text needs at least 3 to be legible when large
-// or bold.
-double ContrastRatio(const QColor& a, const QColor& b);
+/// The contrast ratio of two colours as the accessibility guidelines define it: from 1 (the
+/// same luminance) to 21 (black and white). Text needs at least 3 to be legible when large
+/// or bold.
+BOARDSETUP_EXPORT double ContrastRatio(const QColor& a, const QColor& b);

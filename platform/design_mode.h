@@ -2,14 +2,17 @@
 
 #pragma once
 
+#include "boardsetup_export.h"
+
 #include <QObject>
 
-// Design mode: a component is in design mode while a form designer edits it. The designer
-// integration marks each component it creates; the running program never does, so a
-// component at run time is never in design mode.
-void SetDesigning(QObject* component, bool designing);
-bool IsDesigning(const QObject* component);
+/// Design mode: a component is in design mode while a form designer edits it. The designer
+/// plugin marks each component it creates inside one of the designer's form windows; nothing
+/// else does: a page built by uic, loaded at run time or previewed in the designer runs in
+/// run-time mode. The mark is not a property, so it is never saved with a page.
+BOARDSETUP_EXPORT void SetDesigning(QObject* component, bool designing);
+BOARDSETUP_EXPORT bool IsDesigning(const QObject* component);
 
-// A component in design mode is still being loaded from its stored form until its window is
-// first shown: settings that arrive then are the stored page, not the user's editing.
-bool IsLoading(const QObject* component);
+/// A component in design mode is still being loaded from its stored form until its window is
+/// first shown: settings that arrive then are the stored page, not the user's editing.
+BOARDSETUP_EXPORT bool IsLoading(const QObject* component);

@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "boardsetup_export.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -17,6 +19,6 @@ constexpr long long kJpegMaxPixels = 8LL * 1024 * 1024;
 // have ten to twenty.
 constexpr int kJpegMaxScans = 32;
 
-// Decodes JPEG bytes with libjpeg into a Format_RGB32 image. Damaged, truncated,
-// empty or foreign bytes give a null image and, when asked, the decoder's reason.
-QImage DecodeJpeg(const QByteArray& bytes, QString* error = nullptr);
+/// Decodes JPEG bytes with libjpeg into a Format_RGB32 image. Damaged, truncated,
+/// empty or foreign bytes give a null image and, when asked, the decoder's reason.
+BOARDSETUP_EXPORT QImage DecodeJpeg(const QByteArray& bytes, QString* error = nullptr);

@@ -2,12 +2,14 @@
 
 #pragma once
 
+#include "boardsetup_export.h"
+
 #include <QPlainTextEdit>
 
-// A multi-line text box that never shows a line cut through at its bottom edge: the height
-// left over below the last whole line is kept empty. Read-only boxes of a fixed declared
-// height thus show whole lines in any font.
-class TMemo : public QPlainTextEdit {
+/// A multi-line text box that never shows a line cut through at its bottom edge: the height
+/// left over below the last whole line is kept empty. Read-only boxes of a fixed declared
+/// height thus show whole lines in any font.
+class BOARDSETUP_EXPORT TMemo : public QPlainTextEdit {
   Q_OBJECT
 
  public:

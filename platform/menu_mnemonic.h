@@ -2,9 +2,11 @@
 
 #pragma once
 
+#include "boardsetup_export.h"
+
 class QKeyEvent;
 
-// Alt and a menu's underlined letter open that menu of the main window's menu bar, also
-// from the program's other windows (popups, help), which have no menu bar of their own.
-// Returns whether the key opened a menu.
-bool OpenMainMenuByMnemonic(const QKeyEvent* event);
+/// Alt and a menu's underlined letter open that menu of the main window's menu bar, also
+/// from the program's other windows (popups, help), which have no menu bar of their own.
+/// Returns whether the key opened a menu.
+BOARDSETUP_EXPORT bool OpenMainMenuByMnemonic(const QKeyEvent* event);

@@ -2,14 +2,16 @@
 
 #pragma once
 
+#include "boardsetup_export.h"
+
 #include <QBasicTimer>
 #include <QObject>
 #include <functional>
 
-// A hidden message window with one periodic timer, whose ticks arrive as events on the
-// user-interface thread. Starting the timer restarts its period from zero; destroying the
-// window ends the timer.
-class TMessageTimer : public QObject {
+/// A hidden message window with one periodic timer, whose ticks arrive as events on the
+/// user-interface thread. Starting the timer restarts its period from zero; destroying the
+/// window ends the timer.
+class BOARDSETUP_EXPORT TMessageTimer : public QObject {
   Q_OBJECT
 
  public:

@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "boardsetup_export.h"
+
 #include <QFlags>
 #include <QMouseEvent>
 #include <functional>
@@ -29,11 +31,12 @@ using TMouseEvent =
 // The mouse moved to client position (X, Y).
 using TMouseMoveEvent = std::function<void(QObject* Sender, TShiftState Shift, int X, int Y)>;
 
-TShiftState ShiftStateOf(const QMouseEvent* event);
+BOARDSETUP_EXPORT TShiftState ShiftStateOf(const QMouseEvent* event);
 
-// Calls a press or release event for a left, right or middle button, guarded; other
-// buttons raise nothing.
-void FireMouseButton(const TMouseEvent& handler, QObject* sender, const QMouseEvent* event,
-                     TShiftState extra = {});
-// Calls a move event, guarded.
-void FireMouseMove(const TMouseMoveEvent& handler, QObject* sender, const QMouseEvent* event);
+/// Calls a press or release event for a left, right or middle button, guarded; other
+/// buttons raise nothing.
+BOARDSETUP_EXPORT void FireMouseButton(const TMouseEvent& handler, QObject* sender, const QMouseEvent* event,
+                                       TShiftState extra = {});
+/// Calls a move event, guarded.
+BOARDSETUP_EXPORT void FireMouseMove(const TMouseMoveEvent& handler, QObject* sender,
+                                     const QMouseEvent* event);

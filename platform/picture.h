@@ -2,14 +2,16 @@
 
 #pragma once
 
+#include "boardsetup_export.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QPainter>
 #include <functional>
 
-// A picture holding at most one graphic: the board photograph decoded from JPEG bytes.
-// Owners bind OnChange to hear of every change of the graphic or its transparency.
-class TPicture {
+/// A picture holding at most one graphic: the board photograph decoded from JPEG bytes.
+/// Owners bind OnChange to hear of every change of the graphic or its transparency.
+class BOARDSETUP_EXPORT TPicture {
  public:
   TPicture() = default;
   TPicture(const TPicture& other) : FImage(other.FImage), FTransparent(other.FTransparent) {}

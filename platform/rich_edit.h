@@ -2,13 +2,15 @@
 
 #pragma once
 
+#include "boardsetup_export.h"
+
 #include <QByteArray>
 #include <QTextEdit>
 
 #include "platform/colour.h"
 
-// A read-only rich text view whose content is loaded from RTF bytes.
-class TRichEdit : public QTextEdit {
+/// A read-only rich text view whose content is loaded from RTF bytes.
+class BOARDSETUP_EXPORT TRichEdit : public QTextEdit {
   Q_OBJECT
 
  public:

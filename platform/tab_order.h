@@ -2,13 +2,15 @@
 
 #pragma once
 
+#include "boardsetup_export.h"
+
 class QWidget;
 
-// Declared tab order: the direct children of Parent that carry a "TabOrder" property come
-// first in the keyboard's focus order, by that value; the others follow in the order they
-// had.
-void ApplyTabOrder(QWidget* Parent);
+/// Declared tab order: the direct children of Parent that carry a "TabOrder" property come
+/// first in the keyboard's focus order, by that value; the others follow in the order they
+/// had.
+BOARDSETUP_EXPORT void ApplyTabOrder(QWidget* Parent);
 
-// The first control inside Container that the Tab key would reach: visible, enabled and
-// taking the focus from the keyboard. Null when there is none.
-QWidget* FirstTabStop(QWidget* Container);
+/// The first control inside Container that the Tab key would reach: visible, enabled and
+/// taking the focus from the keyboard. Null when there is none.
+BOARDSETUP_EXPORT QWidget* FirstTabStop(QWidget* Container);

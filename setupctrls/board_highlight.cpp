@@ -7,8 +7,10 @@
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <cmath>
+#include <utility>
 
 #include "platform/application.h"
 #include "platform/class_name.h"
@@ -68,6 +70,7 @@ void TBoardHighlight::SetHighlightType(THighlightType value) {
   FBrightStrength = look.Bright;
   // The images stay as built: at run time they are made once, at the first paint.
   update();
+  emit highlightTypeChanged(FHighlightType);
 }
 
 void TBoardHighlight::SetTitle(const QString& value) {
@@ -75,6 +78,7 @@ void TBoardHighlight::SetTitle(const QString& value) {
   FTitle = value;
   FPopupCaption = StripAmpersands(value);
   FMenuName = MakeIdentifier(value);
+  emit titleChanged(FTitle);
 }
 
 void TBoardHighlight::SetRadioPanel(TRadioPanel* value) {
@@ -83,6 +87,7 @@ void TBoardHighlight::SetRadioPanel(TRadioPanel* value) {
   if (value == FRadioPanel) return;
   if (value == nullptr) {
     FRadioPanel = nullptr;
+    emit radioPanelChanged();
     return;
   }
   // One panel serves one group of linked circles. Without a parent there is nobody to
@@ -106,6 +111,7 @@ void TBoardHighlight::SetRadioPanel(TRadioPanel* value) {
     }
   }
   FRadioPanel = value;
+  emit radioPanelChanged();
   if (board == nullptr || !IsDesigning(this) || IsLoading(this) || FQuietLink) return;
   // Linked circles share their panel: offer to give the others the same one.
   for (QObject* child : board->children()) {
@@ -132,8 +138,12 @@ void TBoardHighlight::SetRadioPanelName(const QString& value) {
     SetRadioPanel(nullptr);
     return;
   }
+  const QString before = RadioPanelName();
+  TRadioPanel* const panel = FRadioPanel;
   FRadioPanelName = value;
   ResolveRadioPanel(false);
+  // A name that waits for its panel is a change too; a found panel has told already.
+  if (FRadioPanel == panel && RadioPanelName() != before) emit radioPanelChanged();
 }
 
 void TBoardHighlight::ResolveRadioPanel(bool quiet) {
@@ -152,6 +162,9 @@ void TBoardHighlight::ResolveRadioPanel(bool quiet) {
     SetRadioPanel(panel);
     FLinkingByName = false;
     FQuietLink = wasQuiet;
+    // A refused name is not kept: it would be saved with the page and, at run time, give the
+    // panel to whichever circle happened to be made first.
+    if (FRadioPanel != panel) FRadioPanelName.clear();
     return;
   }
 }
@@ -250,6 +263,8 @@ void TBoardHighlight::BuildImages() {
   }
   BuildLook(TLook::Normal);
 }
+
+void TBoardHighlight::BuildLook(TLook look) { std::as_const(*this).BuildLook(look); }
 
 void TBoardHighlight::BuildLook(TLook look) const {
   QImage& image = look == TLook::Glint ? FGlintImage : look == TLook::Bright ? FBrightImage : FNormalImage;
@@ -363,11 +378,13 @@ void TBoardHighlight::SetOnMouseMove(TMouseMoveEvent event) {
 
 void TBoardHighlight::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) FMousePressed = true;
+  emit mousePressed(event->button(), event->modifiers(), event->position().toPoint());
   FireMouseButton(FOnMouseDown, this, event);
   QWidget::mousePressEvent(event);
 }
 
 void TBoardHighlight::mouseMoveEvent(QMouseEvent* event) {
+  emit mouseMoved(event->modifiers(), event->position().toPoint());
   FireMouseMove(FOnMouseMove, this, event);
   QWidget::mouseMoveEvent(event);
 }
@@ -379,6 +396,7 @@ void TBoardHighlight::mouseReleaseEvent(QMouseEvent* event) {
   QWidget::mouseReleaseEvent(event);
   // The click first, as it pins the popup; the release event then reports the state after it.
   if (clicked) Click();
+  emit mouseReleased(event->button(), event->modifiers(), event->position().toPoint());
   FireMouseButton(FOnMouseUp, this, event);
 }
 
@@ -406,6 +424,9 @@ void TBoardHighlight::CMMouseLeave(int WParam) {
 }
 
 void TBoardHighlight::Click() {
+  QPointer<TBoardHighlight> self(this);
+  emit clicked();
+  if (!self) return;
   Fire(FOnClick, this);
   PinPopup();
 }

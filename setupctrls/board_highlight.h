@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "boardsetup_export.h"
+
 #include <QImage>
 #include <QList>
 #include <QMenuBar>
@@ -20,17 +22,27 @@
 class QAction;
 class QMenu;
 
-// The highlight circle over a place on the board photograph. A soft ring in the colour
-// of its kind, blended into the photograph; hovering opens the circle's popup, clicking
-// pins it. Circles with equal Title and HighlightType on the same board act as one.
-class TBoardHighlight : public QWidget {
+/// The highlight circle over a place on the board photograph. A soft ring in the colour
+/// of its kind, blended into the photograph; hovering opens the circle's popup, clicking
+/// pins it. Circles with equal Title and HighlightType on the same board act as one.
+///
+/// \code
+/// auto* circle = new TBoardHighlight(board);
+/// circle->setGeometry(40, 40, 65, 65);
+/// circle->SetTitle(QStringLiteral("Termination"));
+/// circle->SetRadioPanelName(QStringLiteral("TermPNL"));
+/// \endcode
+class BOARDSETUP_EXPORT TBoardHighlight : public QWidget {
   Q_OBJECT
-  Q_PROPERTY(bool CreatePopup READ CreatePopup WRITE SetCreatePopup)
-  Q_PROPERTY(SetupCtrls::THighlightType HighlightType READ HighlightType WRITE SetHighlightType)
-  Q_PROPERTY(TRadioPanel* RadioPanel READ RadioPanel WRITE SetRadioPanel)
-  Q_PROPERTY(QString Title READ Title WRITE SetTitle)
+  Q_PROPERTY(bool CreatePopup READ CreatePopup WRITE SetCreatePopup NOTIFY createPopupChanged)
+  Q_PROPERTY(SetupCtrls::THighlightType HighlightType READ HighlightType WRITE SetHighlightType NOTIFY
+                 highlightTypeChanged)
+  // Given in code only: a designer has no editor for a reference and names the panel instead.
+  Q_PROPERTY(
+      TRadioPanel* RadioPanel READ RadioPanel WRITE SetRadioPanel NOTIFY radioPanelChanged DESIGNABLE false)
+  Q_PROPERTY(QString Title READ Title WRITE SetTitle NOTIFY titleChanged)
   // The option panel by its component name, as a page drawn in a form designer gives it.
-  Q_PROPERTY(QString RadioPanelName READ RadioPanelName WRITE SetRadioPanelName)
+  Q_PROPERTY(QString RadioPanelName READ RadioPanelName WRITE SetRadioPanelName NOTIFY radioPanelChanged)
 
  public:
   static constexpr int kDefaultSize = 65;
@@ -42,7 +54,11 @@ class TBoardHighlight : public QWidget {
   ~TBoardHighlight() override;
 
   bool CreatePopup() const { return FCreatePopup; }
-  void SetCreatePopup(bool value) { FCreatePopup = value; }
+  void SetCreatePopup(bool value) {
+    if (value == FCreatePopup) return;
+    FCreatePopup = value;
+    emit createPopupChanged(value);
+  }
 
   THighlightType HighlightType() const { return FHighlightType; }
   void SetHighlightType(THighlightType value);
@@ -51,7 +67,11 @@ class TBoardHighlight : public QWidget {
   TRadioPanel* RadioPanel() const { return FRadioPanel; }
   void SetRadioPanel(TRadioPanel* value);
   // Sets the panel with no checks.
-  void AssignRadioPanel(TRadioPanel* Panel) { FRadioPanel = Panel; }
+  void AssignRadioPanel(TRadioPanel* Panel) {
+    if (Panel == FRadioPanel) return;
+    FRadioPanel = Panel;
+    emit radioPanelChanged();
+  }
 
   const QString& Title() const { return FTitle; }
   void SetTitle(const QString& value);
@@ -138,6 +158,20 @@ class TBoardHighlight : public QWidget {
   // circle's device pixels on the board's grid from this grid pixel on.
   QPoint LookGridPosition() const { return FLookGridPosition; }
 
+ signals:
+  // Emitted after the setter has stored the new value; never by a value that stays.
+  void createPopupChanged(bool createPopup);
+  void highlightTypeChanged(SetupCtrls::THighlightType type);
+  void titleChanged(const QString& title);
+  // The option panel changed, given directly or found by its name.
+  void radioPanelChanged();
+  // Emitted with OnClick, before the click pins the popup.
+  void clicked();
+  // Emitted with the mouse events, before them: where and with which button and keys.
+  void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint& position);
+  void mouseMoved(Qt::KeyboardModifiers modifiers, const QPoint& position);
+  void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint& position);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
@@ -153,6 +187,8 @@ class TBoardHighlight : public QWidget {
   // glint and bright looks are built from the same pixels when first needed.
   void BuildImages();
   void BuildLook(TLook look) const;
+  // Exported by earlier versions of the library; kept so that its symbols stay as they were.
+  void BuildLook(TLook look);
   const QImage& Look(TLook look) const;
   static unsigned LookBit(TLook look) { return 1u << static_cast<unsigned>(look); }
   void RenderUnderneath(QImage& image, const QPoint& gridPosition);

@@ -50,24 +50,28 @@ void TBoardImage::SetScale(bool value) {
   if (FScale == value) return;
   FScale = value;
   PictureChanged();
+  emit scaleChanged(FScale);
 }
 
 void TBoardImage::SetCenter(bool value) {
   if (FCenter == value) return;
   FCenter = value;
   PictureChanged();
+  emit centerChanged(FCenter);
 }
 
 void TBoardImage::SetStretch(bool value) {
   if (FStretch == value) return;
   FStretch = value;
   PictureChanged();
+  emit stretchChanged(FStretch);
 }
 
 void TBoardImage::SetTransparent(bool value) {
   if (FTransparent == value) return;
   FTransparent = value;
   PictureChanged();
+  emit transparentChanged(FTransparent);
 }
 
 void TBoardImage::SetPicture(const TPicture& value) { FPicture.Assign(value); }
@@ -76,6 +80,7 @@ void TBoardImage::SetAlign(TAlign value) {
   if (FAlign == value) return;
   FAlign = value;
   ApplyAlign(this, value);
+  emit alignChanged(FAlign);
 }
 
 void TBoardImage::SetFirstName(const QString& value) {
@@ -83,6 +88,7 @@ void TBoardImage::SetFirstName(const QString& value) {
   FFirstName = value;
   FFirst = nullptr;
   ResolveNames();
+  emit firstNameChanged(FFirstName);
 }
 
 void TBoardImage::SetMenuBarName(const QString& value) {
@@ -90,6 +96,7 @@ void TBoardImage::SetMenuBarName(const QString& value) {
   FMenuBarName = value;
   FMenu = nullptr;
   ResolveNames();
+  emit menuBarNameChanged(FMenuBarName);
 }
 
 void TBoardImage::SetPictureFile(const QString& value) {
@@ -98,6 +105,7 @@ void TBoardImage::SetPictureFile(const QString& value) {
   TPicture picture;
   if (!value.isEmpty()) picture.LoadFromFile(value);
   SetPicture(picture);
+  emit pictureFileChanged(FPictureFile);
 }
 
 void TBoardImage::ResolveNames() {
@@ -379,8 +387,10 @@ void TBoardImage::paintEvent(QPaintEvent* /*event*/) {
     }
   }
 
-  if (designing && FScale) {
-    // In a designer the board keeps the proportions of its picture while it is sized.
+  if (designing && FScale && FPicture.HasGraphic()) {
+    // In a designer the board keeps the proportions of its picture while it is sized. Without
+    // its picture (a file that is not there) the stored size stands: opening a page must
+    // never change it.
     const int scaled = nearest(width() * FAspectRatio);
     if (scaled != height()) {
       resize(width(), scaled);
@@ -415,11 +425,13 @@ void TBoardImage::PaintDesignFrame(QPainter& painter) {
 
 void TBoardImage::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) FLeftPressed = true;
+  emit mousePressed(event->button(), event->modifiers(), event->position().toPoint());
   FireMouseButton(FOnMouseDown, this, event);
   QWidget::mousePressEvent(event);
 }
 
 void TBoardImage::mouseMoveEvent(QMouseEvent* event) {
+  emit mouseMoved(event->modifiers(), event->position().toPoint());
   FireMouseMove(FOnMouseMove, this, event);
   QWidget::mouseMoveEvent(event);
 }
@@ -430,7 +442,11 @@ void TBoardImage::mouseReleaseEvent(QMouseEvent* event) {
   const bool clicked =
       event->button() == Qt::LeftButton && FLeftPressed && rect().contains(event->position().toPoint());
   if (event->button() == Qt::LeftButton) FLeftPressed = false;
-  if (clicked) Fire(FOnClick, this);
+  if (clicked) {
+    emit this->clicked();
+    Fire(FOnClick, this);
+  }
+  emit mouseReleased(event->button(), event->modifiers(), event->position().toPoint());
   FireMouseButton(FOnMouseUp, this, event);
   QWidget::mouseReleaseEvent(event);
 }
@@ -438,9 +454,11 @@ void TBoardImage::mouseReleaseEvent(QMouseEvent* event) {
 void TBoardImage::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
     FLeftPressed = false;
+    emit doubleClicked();
     Fire(FOnDblClick, this);
   }
   // Not passed on: the base class would take the second press for a plain one.
+  emit mousePressed(event->button(), event->modifiers(), event->position().toPoint());
   FireMouseButton(FOnMouseDown, this, event, ssDouble);
 }
 

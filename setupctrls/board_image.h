@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "boardsetup_export.h"
+
 #include <QEvent>
 #include <QHash>
 #include <QImage>
@@ -21,20 +23,27 @@ class TBoardHighlight;
 // The private message that starts the guided tour at the board's first circle.
 constexpr QEvent::Type WM_STARTTOUR = static_cast<QEvent::Type>(0x04A2);
 
-// Shows the photograph of the board and is the parent of the highlight circles over it.
-class TBoardImage : public QWidget {
+/// Shows the photograph of the board and is the parent of the highlight circles over it.
+///
+/// \code
+/// auto* board = new TBoardImage(client);
+/// board->SetAutoSize(false);
+/// board->SetPictureFile(QStringLiteral(":/board.jpg"));
+/// connect(board, &TBoardImage::clicked, page, &Page::onBoard);
+/// \endcode
+class BOARDSETUP_EXPORT TBoardImage : public QWidget {
   Q_OBJECT
-  Q_PROPERTY(bool CenterOnForm READ CenterOnForm WRITE SetCenterOnForm)
-  Q_PROPERTY(bool Scale READ Scale WRITE SetScale)
-  Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize)
-  Q_PROPERTY(bool Center READ Center WRITE SetCenter)
-  Q_PROPERTY(bool Stretch READ Stretch WRITE SetStretch)
-  Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
-  Q_PROPERTY(SetupCtrls::TAlign Align READ Align WRITE SetAlign)
+  Q_PROPERTY(bool CenterOnForm READ CenterOnForm WRITE SetCenterOnForm NOTIFY centerOnFormChanged)
+  Q_PROPERTY(bool Scale READ Scale WRITE SetScale NOTIFY scaleChanged)
+  Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize NOTIFY autoSizeChanged)
+  Q_PROPERTY(bool Center READ Center WRITE SetCenter NOTIFY centerChanged)
+  Q_PROPERTY(bool Stretch READ Stretch WRITE SetStretch NOTIFY stretchChanged)
+  Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent NOTIFY transparentChanged)
+  Q_PROPERTY(SetupCtrls::TAlign Align READ Align WRITE SetAlign NOTIFY alignChanged)
   // References and the picture by name, as a page drawn in a form designer gives them.
-  Q_PROPERTY(QString FirstName READ FirstName WRITE SetFirstName)
-  Q_PROPERTY(QString MenuBarName READ MenuBarName WRITE SetMenuBarName)
-  Q_PROPERTY(QString PictureFile READ PictureFile WRITE SetPictureFile)
+  Q_PROPERTY(QString FirstName READ FirstName WRITE SetFirstName NOTIFY firstNameChanged)
+  Q_PROPERTY(QString MenuBarName READ MenuBarName WRITE SetMenuBarName NOTIFY menuBarNameChanged)
+  Q_PROPERTY(QString PictureFile READ PictureFile WRITE SetPictureFile NOTIFY pictureFileChanged)
 
  public:
   explicit TBoardImage(QWidget* parent = nullptr);
@@ -51,13 +60,21 @@ class TBoardImage : public QWidget {
   }
 
   bool CenterOnForm() const { return FCenterOnForm; }
-  void SetCenterOnForm(bool value) { FCenterOnForm = value; }
+  void SetCenterOnForm(bool value) {
+    if (value == FCenterOnForm) return;
+    FCenterOnForm = value;
+    emit centerOnFormChanged(value);
+  }
 
   bool Scale() const { return FScale; }
   void SetScale(bool value);
 
   bool AutoSize() const { return FAutoSize; }
-  void SetAutoSize(bool value) { FAutoSize = value; }
+  void SetAutoSize(bool value) {
+    if (value == FAutoSize) return;
+    FAutoSize = value;
+    emit autoSizeChanged(value);
+  }
 
   bool Center() const { return FCenter; }
   void SetCenter(bool value);
@@ -166,6 +183,26 @@ class TBoardImage : public QWidget {
 
   // Palette handle of the picture; pictures here never carry a palette.
   quintptr GetPalette() const { return 0; }
+
+ signals:
+  // Emitted after the setter has stored the new value; never by a value that stays.
+  void centerOnFormChanged(bool centerOnForm);
+  void scaleChanged(bool scale);
+  void autoSizeChanged(bool autoSize);
+  void centerChanged(bool center);
+  void stretchChanged(bool stretch);
+  void transparentChanged(bool transparent);
+  void alignChanged(SetupCtrls::TAlign align);
+  void firstNameChanged(const QString& name);
+  void menuBarNameChanged(const QString& name);
+  void pictureFileChanged(const QString& file);
+  // Emitted with OnClick and OnDblClick.
+  void clicked();
+  void doubleClicked();
+  // Emitted with the mouse events, before them: where and with which button and keys.
+  void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint& position);
+  void mouseMoved(Qt::KeyboardModifiers modifiers, const QPoint& position);
+  void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint& position);
 
  protected:
   bool event(QEvent* event) override;

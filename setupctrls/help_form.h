@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "boardsetup_export.h"
+
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -10,10 +12,10 @@
 
 #include "platform/rich_edit.h"
 
-// The help window: what the program is for, what the colours of the circles mean, and a
-// Start button that closes the window and starts the guided tour of the board. Built once
-// by the setup supporter, then only shown and hidden.
-class THelpForm : public QDialog {
+/// The help window: what the program is for, what the colours of the circles mean, and a
+/// Start button that closes the window and starts the guided tour of the board. Built once
+/// by the setup supporter, then only shown and hidden.
+class BOARDSETUP_EXPORT THelpForm : public QDialog {
   Q_OBJECT
 
  public:

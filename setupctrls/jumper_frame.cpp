@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
+#include <QPointer>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -29,30 +30,41 @@ void TJumperFrame::SetOrientation(TOrientationType value) {
   if (IsVertical(value) != IsVertical(FOrientation)) FSwapPending = !FSwapPending;
   FOrientation = value;
   update();
+  emit orientationChanged(FOrientation);
 }
 
 void TJumperFrame::SetBaseColor(TColor value) {
   if (value == FBaseColor) return;
   FBaseColor = value;
   update();
+  emit baseColorChanged(ToQColor(FBaseColor));
 }
 
 void TJumperFrame::SetPinColor(TColor value) {
   if (value == FPinColor) return;
   FPinColor = value;
   update();
+  emit pinColorChanged(ToQColor(FPinColor));
 }
 
 void TJumperFrame::SetJumperColor(TColor value) {
   if (value == FJumperColor) return;
   FJumperColor = value;
   update();
+  emit jumperColorChanged(ToQColor(FJumperColor));
 }
 
 void TJumperFrame::SetBorderStyle(TBorderStyle value) {
   if (value == FBorderStyle) return;
   FBorderStyle = value;
   update();
+  emit borderStyleChanged(FBorderStyle);
+}
+
+void TJumperFrame::FireClick() {
+  QPointer<TJumperFrame> self(this);
+  emit clicked();
+  if (self) Fire(FOnClick, this);
 }
 
 TColor TJumperFrame::BackgroundColor() const {

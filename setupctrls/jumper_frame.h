@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "boardsetup_export.h"
+
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
@@ -23,15 +25,28 @@ constexpr TColor kJumperPinColor = RGBColor(255, 255, 0);
 // the row and the column layouts after the first paint exchanges Width and Height at the
 // next paint, so a page can declare a vertical jumper at its vertical size.
 //
-// The control is windowless in spirit: a plain child without background fill that
-// paints its image over its parent.
-class TJumperFrame : public QWidget {
+/// The control is windowless in spirit: a plain child without background fill that
+/// paints its image over its parent.
+///
+/// \code
+/// jumper->SetJumperQColor(Qt::darkBlue);  // the same value as SetJumperColor(RGBColor(0, 0, 128))
+/// connect(jumper, &TJumperFrame::clicked, page, &Page::onJumperClick);
+/// \endcode
+class BOARDSETUP_EXPORT TJumperFrame : public QWidget {
   Q_OBJECT
-  Q_PROPERTY(TColor BaseColor READ BaseColor WRITE SetBaseColor)
-  Q_PROPERTY(TColor PinColor READ PinColor WRITE SetPinColor)
-  Q_PROPERTY(TColor JumperColor READ JumperColor WRITE SetJumperColor)
-  Q_PROPERTY(SetupCtrls::TOrientationType Orientation READ Orientation WRITE SetOrientation)
-  Q_PROPERTY(SetupCtrls::TBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
+  // The colours as 0x00BBGGRR numbers, for code and for pages stored that way; a designer
+  // edits them as colours through the QColor properties beside them, which set the same value.
+  Q_PROPERTY(TColor BaseColor READ BaseColor WRITE SetBaseColor NOTIFY baseColorChanged DESIGNABLE false)
+  Q_PROPERTY(TColor PinColor READ PinColor WRITE SetPinColor NOTIFY pinColorChanged DESIGNABLE false)
+  Q_PROPERTY(
+      TColor JumperColor READ JumperColor WRITE SetJumperColor NOTIFY jumperColorChanged DESIGNABLE false)
+  Q_PROPERTY(QColor BaseQColor READ BaseQColor WRITE SetBaseQColor NOTIFY baseColorChanged)
+  Q_PROPERTY(QColor PinQColor READ PinQColor WRITE SetPinQColor NOTIFY pinColorChanged)
+  Q_PROPERTY(QColor JumperQColor READ JumperQColor WRITE SetJumperQColor NOTIFY jumperColorChanged)
+  Q_PROPERTY(SetupCtrls::TOrientationType Orientation READ Orientation WRITE SetOrientation NOTIFY
+                 orientationChanged)
+  Q_PROPERTY(
+      SetupCtrls::TBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle NOTIFY borderStyleChanged)
 
  public:
   TOrientationType Orientation() const { return FOrientation; }
@@ -44,6 +59,14 @@ class TJumperFrame : public QWidget {
   TColor JumperColor() const { return FJumperColor; }
   void SetJumperColor(TColor value);
 
+  // The same colours as QColor (opaque; the alpha of a value given is ignored).
+  QColor BaseQColor() const { return ToQColor(FBaseColor); }
+  void SetBaseQColor(const QColor& value) { SetBaseColor(FromQColor(value)); }
+  QColor PinQColor() const { return ToQColor(FPinColor); }
+  void SetPinQColor(const QColor& value) { SetPinColor(FromQColor(value)); }
+  QColor JumperQColor() const { return ToQColor(FJumperColor); }
+  void SetJumperQColor(const QColor& value) { SetJumperColor(FromQColor(value)); }
+
   TBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TBorderStyle value);
 
@@ -53,6 +76,9 @@ class TJumperFrame : public QWidget {
   void setPinColor(TColor value) { SetPinColor(value); }
   void setJumperColor(TColor value) { SetJumperColor(value); }
   void setBorderStyle(TBorderStyle value) { SetBorderStyle(value); }
+  void setBaseQColor(const QColor& value) { SetBaseQColor(value); }
+  void setPinQColor(const QColor& value) { SetPinQColor(value); }
+  void setJumperQColor(const QColor& value) { SetJumperQColor(value); }
 
   const TNotifyEvent& OnClick() const { return FOnClick; }
   void SetOnClick(TNotifyEvent event) { FOnClick = std::move(event); }
@@ -60,6 +86,17 @@ class TJumperFrame : public QWidget {
   // The control's click: a left press and release over it, or a call from code.
   virtual void Click() = 0;
 
+ signals:
+  // Emitted after the setter has stored the new value; never by a value that stays.
+  void orientationChanged(SetupCtrls::TOrientationType orientation);
+  void baseColorChanged(const QColor& color);
+  void pinColorChanged(const QColor& color);
+  void jumperColorChanged(const QColor& color);
+  void borderStyleChanged(SetupCtrls::TBorderStyle style);
+  // Emitted with OnClick, after the click has changed the state.
+  void clicked();
+
+ public:
   // The turned image as last painted, in device pixels: the size of the control at that
   // paint times the screen's device pixel ratio, which the image carries.
   const QImage& OutputImage() const { return FOutBitmap; }
@@ -91,8 +128,9 @@ class TJumperFrame : public QWidget {
   // Repaints after a change of state and tells assistive technology.
   void NotifyStateChanged();
 
-  // Fires OnClick; page code runs guarded.
-  void FireClick() { Fire(FOnClick, this); }
+  // Emits clicked and fires OnClick, both after the state has changed; page code runs
+  // guarded. A slot that deletes the control ends it there.
+  void FireClick();
 
  private:
   // Composes the work image for a header L long and T thick at the device pixel ratio and

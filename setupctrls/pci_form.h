@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "boardsetup_export.h"
+
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -9,9 +11,9 @@
 
 #include "platform/events.h"
 
-// The installed-cards window: one line per card that the driver reports. Built once by the
-// setup supporter, visible from the moment it is created; then only shown and hidden.
-class TPCIForm : public QDialog {
+/// The installed-cards window: one line per card that the driver reports. Built once by the
+/// setup supporter, visible from the moment it is created; then only shown and hidden.
+class BOARDSETUP_EXPORT TPCIForm : public QDialog {
   Q_OBJECT
 
  public:

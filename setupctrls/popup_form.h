@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "boardsetup_export.h"
+
 #include <QMargins>
 #include <QPoint>
 #include <QPointer>
@@ -21,10 +23,10 @@ class QPlainTextEdit;
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(QObject* Sender, TCloseAction& Action)>;
 
-// A highlight circle's popup: a small sizeable tool window that stays on top, showing
-// the circle's option panel, its lines in a read-only memo, Previous, Next and Done, and
-// a status bar. Owned by its highlight but a window of its own; closing only hides it.
-class TPopupForm : public QWidget {
+/// A highlight circle's popup: a small sizeable tool window that stays on top, showing
+/// the circle's option panel, its lines in a read-only memo, Previous, Next and Done, and
+/// a status bar. Owned by its highlight but a window of its own; closing only hides it.
+class BOARDSETUP_EXPORT TPopupForm : public QWidget {
   Q_OBJECT
   Q_PROPERTY(int Tag READ Tag WRITE SetTag)
 

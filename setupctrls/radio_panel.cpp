@@ -3,6 +3,7 @@
 #include "setupctrls/radio_panel.h"
 
 #include <QPainter>
+#include <QPointer>
 
 #include "platform/class_name.h"
 #include "platform/design_mode.h"
@@ -21,7 +22,9 @@ TRadioPanel::~TRadioPanel() = default;
 void TRadioPanel::SetFinalAnchors(TAnchors value) {
   // Inside the popup the setting is live; before that it waits for the hand-over.
   if (FInPopup && Anchors(this) != value) SetAnchors(this, value);
+  if (value == FFinalAnchors) return;
   FFinalAnchors = value;
+  emit finalAnchorsChanged(value);
 }
 
 void TRadioPanel::SetColor(TColor value) {
@@ -34,12 +37,14 @@ void TRadioPanel::SetBevelOuter(TBevelCut value) {
   if (value == FBevelOuter) return;
   FBevelOuter = value;
   update();
+  emit bevelOuterChanged(FBevelOuter);
 }
 
 void TRadioPanel::SetBevelInner(TBevelCut value) {
   if (value == FBevelInner) return;
   FBevelInner = value;
   update();
+  emit bevelInnerChanged(FBevelInner);
 }
 
 void TRadioPanel::SetBevelWidth(int value) {
@@ -47,6 +52,7 @@ void TRadioPanel::SetBevelWidth(int value) {
   if (value == FBevelWidth) return;
   FBevelWidth = value;
   update();
+  emit bevelWidthChanged(FBevelWidth);
 }
 
 void TRadioPanel::SetBorderWidth(int value) {
@@ -54,18 +60,21 @@ void TRadioPanel::SetBorderWidth(int value) {
   if (value == FBorderWidth) return;
   FBorderWidth = value;
   update();
+  emit borderWidthChanged(FBorderWidth);
 }
 
 void TRadioPanel::SetBorderStyle(TBorderStyle value) {
   if (value == FBorderStyle) return;
   FBorderStyle = value;
   update();
+  emit borderStyleChanged(FBorderStyle);
 }
 
 void TRadioPanel::SetAlign(TAlign value) {
   if (value == FAlign) return;
   FAlign = value;
   ApplyAlign(this, value);
+  emit alignChanged(FAlign);
 }
 
 QRect TRadioPanel::FaceRect() const {
@@ -90,7 +99,10 @@ void TRadioPanel::SelectJumper(TTwoJumper* jumper) {
     if (child->Closed() != closed) changed = true;
     child->SetClosed(closed);
   }
-  if (changed) Fire(FOnRadioChange, jumper);
+  if (!changed) return;
+  QPointer<TRadioPanel> self(this);
+  emit radioChanged(jumper);
+  if (self) Fire(FOnRadioChange, jumper);
 }
 
 namespace {

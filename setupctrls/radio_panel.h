@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "boardsetup_export.h"
+
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -16,20 +18,29 @@ class TTwoJumper;
 // Event of the panel's radio group; Sender is the jumper that was clicked.
 using TRadioPanelChangeEvent = std::function<void(QObject* Sender)>;
 
-// The content of a highlight's popup: explanatory lines plus controls (jumper drawings,
-// labels, a list). Declared hidden on the page; the popup takes it in for good.
-class TRadioPanel : public QWidget {
+/// The content of a highlight's popup: explanatory lines plus controls (jumper drawings,
+/// labels, a list). Declared hidden on the page; the popup takes it in for good.
+///
+/// \code
+/// auto* panel = new TRadioPanel(client);
+/// panel->SetLines({QStringLiteral("Close the jumper to terminate the line.")});
+/// auto* jumper = new TTwoJumper(panel);
+/// connect(panel, &TRadioPanel::radioChanged, page, &Page::onChoice);
+/// \endcode
+class BOARDSETUP_EXPORT TRadioPanel : public QWidget {
   Q_OBJECT
-  Q_PROPERTY(bool RadioEnabled READ RadioEnabled WRITE SetRadioEnabled)
-  Q_PROPERTY(int MemoHeight READ MemoHeight WRITE SetMemoHeight)
-  Q_PROPERTY(QStringList Lines READ Lines WRITE SetLines)
-  Q_PROPERTY(SetupPlatform::TAnchors FinalAnchors READ FinalAnchors WRITE SetFinalAnchors)
-  Q_PROPERTY(SetupCtrls::TAlign Align READ Align WRITE SetAlign)
-  Q_PROPERTY(SetupCtrls::TBevelCut BevelInner READ BevelInner WRITE SetBevelInner)
-  Q_PROPERTY(SetupCtrls::TBevelCut BevelOuter READ BevelOuter WRITE SetBevelOuter)
-  Q_PROPERTY(int BevelWidth READ BevelWidth WRITE SetBevelWidth)
-  Q_PROPERTY(int BorderWidth READ BorderWidth WRITE SetBorderWidth)
-  Q_PROPERTY(SetupCtrls::TBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
+  Q_PROPERTY(bool RadioEnabled READ RadioEnabled WRITE SetRadioEnabled NOTIFY radioEnabledChanged)
+  Q_PROPERTY(int MemoHeight READ MemoHeight WRITE SetMemoHeight NOTIFY memoHeightChanged)
+  Q_PROPERTY(QStringList Lines READ Lines WRITE SetLines NOTIFY linesChanged)
+  Q_PROPERTY(
+      SetupPlatform::TAnchors FinalAnchors READ FinalAnchors WRITE SetFinalAnchors NOTIFY finalAnchorsChanged)
+  Q_PROPERTY(SetupCtrls::TAlign Align READ Align WRITE SetAlign NOTIFY alignChanged)
+  Q_PROPERTY(SetupCtrls::TBevelCut BevelInner READ BevelInner WRITE SetBevelInner NOTIFY bevelInnerChanged)
+  Q_PROPERTY(SetupCtrls::TBevelCut BevelOuter READ BevelOuter WRITE SetBevelOuter NOTIFY bevelOuterChanged)
+  Q_PROPERTY(int BevelWidth READ BevelWidth WRITE SetBevelWidth NOTIFY bevelWidthChanged)
+  Q_PROPERTY(int BorderWidth READ BorderWidth WRITE SetBorderWidth NOTIFY borderWidthChanged)
+  Q_PROPERTY(
+      SetupCtrls::TBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle NOTIFY borderStyleChanged)
 
  public:
   static constexpr int kDefaultMemoHeight = 58;
@@ -38,14 +49,26 @@ class TRadioPanel : public QWidget {
   ~TRadioPanel() override;
 
   bool RadioEnabled() const { return FRadioEnabled; }
-  void SetRadioEnabled(bool value) { FRadioEnabled = value; }
+  void SetRadioEnabled(bool value) {
+    if (value == FRadioEnabled) return;
+    FRadioEnabled = value;
+    emit radioEnabledChanged(value);
+  }
 
   // Assigning copies the given strings.
   const QStringList& Lines() const { return FLines; }
-  void SetLines(const QStringList& lines) { FLines = lines; }
+  void SetLines(const QStringList& lines) {
+    if (lines == FLines) return;
+    FLines = lines;
+    emit linesChanged(FLines);
+  }
 
   int MemoHeight() const { return FMemoHeight; }
-  void SetMemoHeight(int value) { FMemoHeight = value; }
+  void SetMemoHeight(int value) {
+    if (value == FMemoHeight) return;
+    FMemoHeight = value;
+    emit memoHeightChanged(value);
+  }
 
   // The anchors the panel takes inside its popup; acts at once once the panel is there.
   TAnchors FinalAnchors() const { return FFinalAnchors; }
@@ -101,6 +124,21 @@ class TRadioPanel : public QWidget {
 
   // Closes Jumper and opens every other two-pin jumper child of the panel.
   void SelectJumper(TTwoJumper* jumper);
+
+ signals:
+  // Emitted after the setter has stored the new value; never by a value that stays.
+  void radioEnabledChanged(bool enabled);
+  void memoHeightChanged(int height);
+  void linesChanged(const QStringList& lines);
+  void finalAnchorsChanged(SetupPlatform::TAnchors anchors);
+  void alignChanged(SetupCtrls::TAlign align);
+  void bevelInnerChanged(SetupCtrls::TBevelCut cut);
+  void bevelOuterChanged(SetupCtrls::TBevelCut cut);
+  void bevelWidthChanged(int width);
+  void borderWidthChanged(int width);
+  void borderStyleChanged(SetupCtrls::TBorderStyle style);
+  // Emitted with OnRadioChange: a jumper of the radio group was chosen and the others opened.
+  void radioChanged(QObject* jumper);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

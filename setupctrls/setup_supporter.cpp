@@ -61,46 +61,55 @@ TSetupSupporter::~TSetupSupporter() {
 void TSetupSupporter::SetCompanyName(const QString& value) {
   if (FCompanyName == value) return;
   FCompanyName = value;
+  emit companyNameChanged(FCompanyName);
 }
 
 void TSetupSupporter::SetCardNameA(const QString& value) {
   if (FCardNameA == value) return;
   FCardNameA = value;
+  emit cardNameAChanged(FCardNameA);
 }
 
 void TSetupSupporter::SetCardNameB(const QString& value) {
   if (FCardNameB == value) return;
   FCardNameB = value;
+  emit cardNameBChanged(FCardNameB);
 }
 
 void TSetupSupporter::SetUseCardNameB(bool value) {
   if (FUseCardNameB == value) return;
   FUseCardNameB = value;
+  emit useCardNameBChanged(FUseCardNameB);
 }
 
 void TSetupSupporter::SetCallHow(const QString& value) {
   if (FCallHow == value) return;
   FCallHow = value;
+  emit callHowChanged(FCallHow);
 }
 
 void TSetupSupporter::SetMultiPort(bool value) {
   if (FMultiPort == value) return;
   FMultiPort = value;
+  emit multiPortChanged(FMultiPort);
 }
 
 void TSetupSupporter::SetChannels(std::uint8_t value) {
   if (FChannels == value) return;
   FChannels = value;
+  emit channelsChanged(FChannels);
 }
 
 void TSetupSupporter::SetChangeButtons(bool value) {
   if (FChangeButtons == value) return;
   FChangeButtons = value;
+  emit changeButtonsChanged(FChangeButtons);
 }
 
 void TSetupSupporter::SetbSeries(bool value) {
   if (FbSeries == value) return;
   FbSeries = value;
+  emit bSeriesChanged(FbSeries);
 }
 
 void TSetupSupporter::SetOnBeginCalib(TNotifyEvent event) {

@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "boardsetup_export.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
@@ -24,30 +26,36 @@ using TPCIEvent = std::function<QString(QObject* Sender, std::int32_t CardIndex)
 // One channel's calibration reading; a channel that reads well clears ItsAllBad.
 using TCalibEvent = std::function<QString(QObject* Sender, std::uint8_t Channel, bool& ItsAllBad)>;
 
-// One place on a page where calibration shows. Each member names the variable that holds the
-// control, so every use works on whatever control the variable holds at that moment.
-struct TCalibDisplay {
+/// One place on a page where calibration shows. Each member names the variable that holds the
+/// control, so every use works on whatever control the variable holds at that moment.
+struct BOARDSETUP_EXPORT TCalibDisplay {
   QComboBox** Readings = nullptr;        // one reading line per channel
   QAbstractButton** Button = nullptr;    // the calibration button
   QWidget** HideWhileRunning = nullptr;  // hidden at every calibration tick
   std::int32_t Tag = 0;                  // for the page's own use
 };
 
-// The non-visual component that carries the product's identity. At the application's first
-// idle moment it builds the header label on the main form and the help, technical support
-// and (for pages that describe installed cards) installed-cards windows; its one timer then
-// opens the help window and, in products that calibrate, polls the calibration readings.
-class TSetupSupporter : public QObject {
+/// The non-visual component that carries the product's identity. At the application's first
+/// idle moment it builds the header label on the main form and the help, technical support
+/// and (for pages that describe installed cards) installed-cards windows; its one timer then
+/// opens the help window and, in products that calibrate, polls the calibration readings.
+///
+/// \code
+/// auto* supporter = new TSetupSupporter(form);
+/// supporter->SetCardNameA(QStringLiteral("RELAY-1"));
+/// Application().SetOnIdle([supporter](QObject* s, bool& done) { supporter->FirstIdle(s, done); });
+/// \endcode
+class BOARDSETUP_EXPORT TSetupSupporter : public QObject {
   Q_OBJECT
-  Q_PROPERTY(QString CompanyName READ CompanyName WRITE SetCompanyName)
-  Q_PROPERTY(QString CardNameA READ CardNameA WRITE SetCardNameA)
-  Q_PROPERTY(QString CardNameB READ CardNameB WRITE SetCardNameB)
-  Q_PROPERTY(bool UseCardNameB READ UseCardNameB WRITE SetUseCardNameB)
-  Q_PROPERTY(QString CallHow READ CallHow WRITE SetCallHow)
-  Q_PROPERTY(bool MultiPort READ MultiPort WRITE SetMultiPort)
-  Q_PROPERTY(quint8 Channels READ Channels WRITE SetChannels)
-  Q_PROPERTY(bool ChangeButtons READ ChangeButtons WRITE SetChangeButtons)
-  Q_PROPERTY(bool bSeries READ bSeries WRITE SetbSeries)
+  Q_PROPERTY(QString CompanyName READ CompanyName WRITE SetCompanyName NOTIFY companyNameChanged)
+  Q_PROPERTY(QString CardNameA READ CardNameA WRITE SetCardNameA NOTIFY cardNameAChanged)
+  Q_PROPERTY(QString CardNameB READ CardNameB WRITE SetCardNameB NOTIFY cardNameBChanged)
+  Q_PROPERTY(bool UseCardNameB READ UseCardNameB WRITE SetUseCardNameB NOTIFY useCardNameBChanged)
+  Q_PROPERTY(QString CallHow READ CallHow WRITE SetCallHow NOTIFY callHowChanged)
+  Q_PROPERTY(bool MultiPort READ MultiPort WRITE SetMultiPort NOTIFY multiPortChanged)
+  Q_PROPERTY(quint8 Channels READ Channels WRITE SetChannels NOTIFY channelsChanged)
+  Q_PROPERTY(bool ChangeButtons READ ChangeButtons WRITE SetChangeButtons NOTIFY changeButtonsChanged)
+  Q_PROPERTY(bool bSeries READ bSeries WRITE SetbSeries NOTIFY bSeriesChanged)
   // The declared defaults, which a stored page leaves out. ChangeButtons is declared False
   // although a new supporter starts True, so a page that does not mention it gets True.
   Q_CLASSINFO("default:UseCardNameB", "false")
@@ -126,6 +134,18 @@ class TSetupSupporter : public QObject {
   const QList<TCalibDisplay>& CalibDisplays() const { return FCalibDisplays; }
   bool AddCalibDisplay(const TCalibDisplay& display);
   void ClearCalibDisplays() { FCalibDisplays.clear(); }
+
+ signals:
+  // Emitted after the setter has stored the new value; never by a value that stays.
+  void companyNameChanged(const QString& value);
+  void cardNameAChanged(const QString& value);
+  void cardNameBChanged(const QString& value);
+  void useCardNameBChanged(bool value);
+  void callHowChanged(const QString& value);
+  void multiPortChanged(bool value);
+  void channelsChanged(quint8 value);
+  void changeButtonsChanged(bool value);
+  void bSeriesChanged(bool value);
 
  private:
   void BuildWindows();

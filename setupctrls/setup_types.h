@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "boardsetup_export.h"
+
 #include <QObject>
 #include <cstdint>
 
@@ -10,7 +12,7 @@
 // page can name their values; the using-declarations below keep the values in the global
 // scope, where pages and the components name them without a prefix.
 namespace SetupCtrls {
-Q_NAMESPACE
+Q_NAMESPACE_EXPORT(BOARDSETUP_EXPORT)
 
 // The kind of a circle: its ring colour, the menu it is listed in and its popup's Tag.
 enum THighlightType { htOptions, htSettings, htCalibration };

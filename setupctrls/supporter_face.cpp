@@ -13,6 +13,15 @@ TSupporterFace::TSupporterFace(QWidget* parent) : QWidget(parent), FSupporter(ne
   setToolTip(QStringLiteral("TSetupSupporter"));
   // Nothing of it shows at run time: the supporter draws nothing of its own.
   setVisible(false);
+  connect(FSupporter, &TSetupSupporter::companyNameChanged, this, &TSupporterFace::companyNameChanged);
+  connect(FSupporter, &TSetupSupporter::cardNameAChanged, this, &TSupporterFace::cardNameAChanged);
+  connect(FSupporter, &TSetupSupporter::cardNameBChanged, this, &TSupporterFace::cardNameBChanged);
+  connect(FSupporter, &TSetupSupporter::useCardNameBChanged, this, &TSupporterFace::useCardNameBChanged);
+  connect(FSupporter, &TSetupSupporter::callHowChanged, this, &TSupporterFace::callHowChanged);
+  connect(FSupporter, &TSetupSupporter::multiPortChanged, this, &TSupporterFace::multiPortChanged);
+  connect(FSupporter, &TSetupSupporter::channelsChanged, this, &TSupporterFace::channelsChanged);
+  connect(FSupporter, &TSetupSupporter::changeButtonsChanged, this, &TSupporterFace::changeButtonsChanged);
+  connect(FSupporter, &TSetupSupporter::bSeriesChanged, this, &TSupporterFace::bSeriesChanged);
 }
 
 void TSupporterFace::SetDesigning(bool designing) {

@@ -2,24 +2,32 @@
 
 #pragma once
 
+#include "boardsetup_export.h"
+
 #include <QWidget>
 
 #include "setupctrls/setup_supporter.h"
 
-// The supporter as a page drawn in a form designer places it: a small face that shows the
-// non-visual supporter's name while the page is designed, and at run time stays hidden and
-// only carries the supporter. Its published settings are the supporter's own.
-class TSupporterFace : public QWidget {
+/// The supporter as a page drawn in a form designer places it: a small face that shows the
+/// non-visual supporter's name while the page is designed, and at run time stays hidden and
+/// only carries the supporter. Its published settings are the supporter's own.
+///
+/// \code
+/// auto* face = new TSupporterFace(client);  // hidden at run time
+/// face->SetCardNameA(QStringLiteral("RELAY-1"));
+/// TSetupSupporter* supporter = face->Supporter();
+/// \endcode
+class BOARDSETUP_EXPORT TSupporterFace : public QWidget {
   Q_OBJECT
-  Q_PROPERTY(QString CompanyName READ CompanyName WRITE SetCompanyName)
-  Q_PROPERTY(QString CardNameA READ CardNameA WRITE SetCardNameA)
-  Q_PROPERTY(QString CardNameB READ CardNameB WRITE SetCardNameB)
-  Q_PROPERTY(bool UseCardNameB READ UseCardNameB WRITE SetUseCardNameB)
-  Q_PROPERTY(QString CallHow READ CallHow WRITE SetCallHow)
-  Q_PROPERTY(bool MultiPort READ MultiPort WRITE SetMultiPort)
-  Q_PROPERTY(int Channels READ Channels WRITE SetChannels)
-  Q_PROPERTY(bool ChangeButtons READ ChangeButtons WRITE SetChangeButtons)
-  Q_PROPERTY(bool bSeries READ bSeries WRITE SetbSeries)
+  Q_PROPERTY(QString CompanyName READ CompanyName WRITE SetCompanyName NOTIFY companyNameChanged)
+  Q_PROPERTY(QString CardNameA READ CardNameA WRITE SetCardNameA NOTIFY cardNameAChanged)
+  Q_PROPERTY(QString CardNameB READ CardNameB WRITE SetCardNameB NOTIFY cardNameBChanged)
+  Q_PROPERTY(bool UseCardNameB READ UseCardNameB WRITE SetUseCardNameB NOTIFY useCardNameBChanged)
+  Q_PROPERTY(QString CallHow READ CallHow WRITE SetCallHow NOTIFY callHowChanged)
+  Q_PROPERTY(bool MultiPort READ MultiPort WRITE SetMultiPort NOTIFY multiPortChanged)
+  Q_PROPERTY(int Channels READ Channels WRITE SetChannels NOTIFY channelsChanged)
+  Q_PROPERTY(bool ChangeButtons READ ChangeButtons WRITE SetChangeButtons NOTIFY changeButtonsChanged)
+  Q_PROPERTY(bool bSeries READ bSeries WRITE SetbSeries NOTIFY bSeriesChanged)
 
  public:
   static constexpr int kFaceSize = 28;
@@ -64,6 +72,18 @@ class TSupporterFace : public QWidget {
   void setbSeries(bool value) { SetbSeries(value); }
 
   QSize sizeHint() const override { return QSize(kFaceSize, kFaceSize); }
+
+ signals:
+  // The supporter's own change signals, passed on.
+  void companyNameChanged(const QString& value);
+  void cardNameAChanged(const QString& value);
+  void cardNameBChanged(const QString& value);
+  void useCardNameBChanged(bool value);
+  void callHowChanged(const QString& value);
+  void multiPortChanged(bool value);
+  void channelsChanged(int value);
+  void changeButtonsChanged(bool value);
+  void bSeriesChanged(bool value);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

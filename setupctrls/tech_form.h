@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "boardsetup_export.h"
+
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -9,9 +11,9 @@
 
 #include "platform/events.h"
 
-// The technical support window: how to reach the maker. Built once by the setup supporter,
-// then only shown and hidden; its text is fixed at building.
-class TTechForm : public QDialog {
+/// The technical support window: how to reach the maker. Built once by the setup supporter,
+/// then only shown and hidden; its text is fixed at building.
+class BOARDSETUP_EXPORT TTechForm : public QDialog {
   Q_OBJECT
 
  public:

@@ -24,6 +24,7 @@ void TThreeJumper::SetJumperState(TJumperState value) {
   if (value == jsOpen && !FAllowOpen) return;
   FJumperState = value;
   NotifyStateChanged();
+  emit jumperStateChanged(FJumperState);
 }
 
 void TThreeJumper::SetAllowOpen(bool value) {
@@ -31,6 +32,7 @@ void TThreeJumper::SetAllowOpen(bool value) {
   FAllowOpen = value;
   if (!FAllowOpen && FJumperState == jsOpen) SetJumperState(jsLeft);
   NotifyStateChanged();
+  emit allowOpenChanged(FAllowOpen);
 }
 
 void TThreeJumper::Click() {

@@ -2,16 +2,25 @@
 
 #pragma once
 
+#include "boardsetup_export.h"
+
 #include "setupctrls/jumper_frame.h"
 
-// A clickable three-pin header whose cap joins the left and middle pins, the middle and
-// right pins, or is absent. A click moves the cap on (open, left, right, and round
-// again); with AllowOpen off the open place is skipped and refused. OnClick fires after
-// the move, so it sees the new state.
-class TThreeJumper : public TJumperFrame {
+/// A clickable three-pin header whose cap joins the left and middle pins, the middle and
+/// right pins, or is absent. A click moves the cap on (open, left, right, and round
+/// again); with AllowOpen off the open place is skipped and refused. OnClick fires after
+/// the move, so it sees the new state.
+///
+/// \code
+/// auto* jp = new TThreeJumper(panel);
+/// jp->SetAllowOpen(false);
+/// connect(jp, &TThreeJumper::jumperStateChanged, page, &Page::onCap);
+/// \endcode
+class BOARDSETUP_EXPORT TThreeJumper : public TJumperFrame {
   Q_OBJECT
-  Q_PROPERTY(SetupCtrls::TJumperState JumperState READ JumperState WRITE SetJumperState)
-  Q_PROPERTY(bool AllowOpen READ AllowOpen WRITE SetAllowOpen)
+  Q_PROPERTY(
+      SetupCtrls::TJumperState JumperState READ JumperState WRITE SetJumperState NOTIFY jumperStateChanged)
+  Q_PROPERTY(bool AllowOpen READ AllowOpen WRITE SetAllowOpen NOTIFY allowOpenChanged)
 
  public:
   static constexpr int kDefaultWidth = 43;
@@ -44,6 +53,10 @@ class TThreeJumper : public TJumperFrame {
   void setAllowOpen(bool value) { SetAllowOpen(value); }
 
   void Click() override;
+
+ signals:
+  void jumperStateChanged(SetupCtrls::TJumperState state);
+  void allowOpenChanged(bool allowOpen);
 
  protected:
   void ComposeWork(TCanvas& canvas, int L, int T) const override;

@@ -24,6 +24,7 @@ void TTwoJumper::SetClosed(bool value) {
   if (value == FClosed) return;
   FClosed = value;
   NotifyStateChanged();
+  emit closedChanged(FClosed);
 }
 
 void TTwoJumper::Click() {

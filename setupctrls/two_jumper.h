@@ -2,14 +2,22 @@
 
 #pragma once
 
+#include "boardsetup_export.h"
+
 #include "setupctrls/jumper_frame.h"
 
-// A clickable two-pin header: two bare pins on a grey base, or a cap over both. A click
-// toggles the cap; in an option panel with its radio group on, the panel then leaves
-// this jumper as the only closed one. OnClick fires last, so it sees the new state.
-class TTwoJumper : public TJumperFrame {
+/// A clickable two-pin header: two bare pins on a grey base, or a cap over both. A click
+/// toggles the cap; in an option panel with its radio group on, the panel then leaves
+/// this jumper as the only closed one. OnClick fires last, so it sees the new state.
+///
+/// \code
+/// auto* jp = new TTwoJumper(panel);
+/// connect(jp, &TTwoJumper::closedChanged, page, &Page::onJumper);
+/// jp->SetClosed(true);  // no OnClick, but closedChanged
+/// \endcode
+class BOARDSETUP_EXPORT TTwoJumper : public TJumperFrame {
   Q_OBJECT
-  Q_PROPERTY(bool Closed READ Closed WRITE SetClosed)
+  Q_PROPERTY(bool Closed READ Closed WRITE SetClosed NOTIFY closedChanged)
 
  public:
   static constexpr int kDefaultWidth = 34;
@@ -32,6 +40,9 @@ class TTwoJumper : public TJumperFrame {
   void setClosed(bool value) { SetClosed(value); }
 
   void Click() override;
+
+ signals:
+  void closedChanged(bool closed);
 
  protected:
   void ComposeWork(TCanvas& canvas, int L, int T) const override;

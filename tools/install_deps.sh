@@ -23,12 +23,13 @@ test=(
   llvm                                  # llvm-symbolizer names the frames of sanitizer reports
   valgrind libc6-dbg                    # the leak run; valgrind wants the C library's symbols
   librsvg2-bin                          # rsvg-convert renders the fixed-size icons
-  desktop-file-utils appstream dpkg-dev file
+  desktop-file-utils appstream dpkg-dev file lintian doxygen
   poppler-utils                         # the tests read exported jumper cards back (pdftotext, pdftoppm)
   qt6-tools-dev designer-qt6            # the form designer plugin and its tests
+  libqt6opengl6-dev                     # QUiLoader (Qt6::UiTools) needs the OpenGL widgets module's CMake files
 )
 bench=("${run[@]}" python3 libbenchmark-dev)
-package=("${run[@]}" librsvg2-bin dpkg-dev file qt6-tools-dev designer-qt6)
+package=("${run[@]}" python3 librsvg2-bin dpkg-dev file qt6-tools-dev designer-qt6 lintian doxygen)
 fresh=(debootstrap git imagemagick)
 
 groups=("$@")

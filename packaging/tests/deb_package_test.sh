@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# CPack builds the Debian packages. The program's, unpacked into a scratch root, holds the
-# application's files under /usr, owned by root, and depends on the Qt 6 widgets and libjpeg
-# runtimes. The development package beside it holds the component library, its headers and
-# CMake package, and the designer plugin when the build has one.
+# The Debian packages as `make package` builds them. The program's, unpacked into a scratch
+# root, holds the application's files under /usr, its manual page, copyright and changelog,
+# owned by root, and depends on the Qt 6 widgets and libjpeg runtimes. The runtime package
+# holds the versioned library with its shlibs and ldconfig trigger; the development package
+# holds the unversioned link, the headers and CMake package, and the designer plugin when the
+# build has one, and depends on the runtime package of its very version.
 # Arguments: BUILD_DIR SCRATCH_DIR SETTINGS_BINARY APP_ID ICON_SIZES PACKAGE VERSION DEV_PACKAGE
 #            WITH_PLUGIN(0|1)
 set -euo pipefail
@@ -12,17 +14,10 @@ require_built "$settings"
 
 rm -rf "$scratch"
 mkdir -p "$scratch"
-# The project's own package configuration, with the package written into the scratch folder
-# rather than beside `make package`'s. With the Makefile generator CPack first brings the
-# whole build up to date through its preinstall target; the test packages what is built, so it
-# names a generator that has no such step. Staging, stripping and dependencies are unchanged.
-cat >"$scratch/CPackConfig.cmake" <<CONFIG
-include("$build/CPackConfig.cmake")
-set(CPACK_CMAKE_GENERATOR Ninja)
-CONFIG
-cpack --config "$scratch/CPackConfig.cmake" -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1 || {
-  cat "$scratch/cpack.log"
-  fail "cpack failed"
+# The very script `make package` runs, writing into the scratch folder.
+"$(dirname "$0")/../build_debs.sh" "$build" "$scratch/out" "$version" >"$scratch/build.log" 2>&1 || {
+  cat "$scratch/build.log"
+  fail "building the packages failed"
 }
 
 arch=$(dpkg --print-architecture)
@@ -68,8 +63,32 @@ if dpkg-deb -c "$deb" | awk '{print $2}' | grep -vx 'root/root'; then
   fail "the archive has entries not owned by root/root"
 fi
 
+# Every package carries the machine-readable copyright and the changelog.
+soversion=${version%%.*}
+runtime_package=libboardsetupctrls$soversion
+for p in "$package" "$runtime_package" "$dev_package"; do
+  d="$scratch/out/${p}_${version}_${arch}.deb"
+  [ -f "$d" ] || fail "no ${p}_${version}_${arch}.deb"
+  copyright=$(dpkg-deb --fsys-tarfile "$d" | tar -xO "./usr/share/doc/$p/copyright")
+  grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' <<<"$copyright" ||
+    fail "$p has no machine-readable copyright"
+  listing=$(dpkg-deb -c "$d")
+  grep -q "usr/share/doc/$p/changelog.gz" <<<"$listing" || fail "$p has no changelog"
+  [ -n "$(dpkg-deb -f "$d" Description | sed -n 2p)" ] || fail "$p has no extended description"
+done
+
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
+# The manual page lists the program's own options.
+man=$(gzip -dc "$root/usr/share/man/man1/Settings.1.gz")
+for section in OPTIONS FILES "EXIT STATUS"; do
+  grep -q "^\.SH $section" <<<"$man" || fail "the manual page has no $section section"
+done
+for option in help version export-card channel; do
+  # roff escapes every hyphen of an option's name.
+  grep -qF -- "\\-\\-${option//-/\\-}" <<<"$man" || fail "the manual page does not list --$option"
+done
+rm -rf "$root/usr/share/doc" "$root/usr/share/man"
 check_tree "$root" /usr "$id" "$sizes"
 [[ $(file -b "$root/usr/bin/Settings") == *", stripped"* ]] || fail "the packaged program is not stripped"
 echo "package $(basename "$deb"): ok"
@@ -79,13 +98,28 @@ dev="$scratch/out/${dev_package}_${version}_${arch}.deb"
 [ -f "$dev" ] || fail "no ${dev_package}_${version}_${arch}.deb"
 [ "$(dpkg-deb -f "$dev" Package)" = "$dev_package" ] || fail "the development package is misnamed"
 dev_depends=$(dpkg-deb -f "$dev" Depends)
-for needed in libqt6widgets6 qt6-base-dev; do
+for needed in qt6-base-dev "$runtime_package (= $version)"; do
   [[ $dev_depends == *"$needed"* ]] || fail "the development package's Depends lacks $needed: $dev_depends"
 done
+runtime_deb="$scratch/out/${runtime_package}_${version}_${arch}.deb"
+runtime_root="$scratch/runtime-root"
+dpkg-deb -x "$runtime_deb" "$runtime_root"
+control=$(mktemp -d)
+dpkg-deb -e "$runtime_deb" "$control"
+grep -qx "libBoardSetupCtrls $soversion $runtime_package (>= $version)" "$control/shlibs" ||
+  fail "the runtime package's shlibs do not name it"
+grep -qx "activate-noawait ldconfig" "$control/triggers" || fail "the runtime package has no ldconfig trigger"
+grep -q "^libBoardSetupCtrls.so.$soversion $runtime_package #MINVER#" "$control/symbols" ||
+  fail "the runtime package has no symbols file"
+rm -rf "$control"
+for f in "libBoardSetupCtrls.so.$version" "libBoardSetupCtrls.so.$soversion"; do
+  [ -n "$(find "$runtime_root/usr/lib" -path "*/$f" -print -quit)" ] || fail "the runtime package lacks $f"
+done
+[ -z "$(find "$runtime_root" -name libBoardSetupCtrls.so)" ] || fail "the unversioned link is in the runtime package"
 dev_root="$scratch/dev-root"
 dpkg-deb -x "$dev" "$dev_root"
-major=${version%%.*}
-for f in "libBoardSetupCtrls.so.$version" "libBoardSetupCtrls.so.$major" libBoardSetupCtrls.so \
+[ -z "$(find "$dev_root" -name 'libBoardSetupCtrls.so.*')" ] || fail "the versioned library is in the development package"
+for f in libBoardSetupCtrls.so \
   cmake/BoardSetup/BoardSetupConfig.cmake cmake/BoardSetup/BoardSetupConfigVersion.cmake \
   cmake/BoardSetup/BoardSetupSetupCtrlsTargets.cmake; do
   [ -n "$(find "$dev_root/usr/lib" -path "*/$f" -print -quit)" ] || fail "the development package lacks $f"

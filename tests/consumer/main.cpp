@@ -1,6 +1,6 @@
 // A page of another card drawn in a form designer, built against the installed component
 // set and run offscreen. It checks what such a page relies on and exits non-zero on the
-// first thing that does not hold.
+// first thing that does not hold. With --show it shows the page until the window closes.
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
@@ -46,6 +46,14 @@ int main(int argc, char** argv) {
   // Once the page shows, the names on it are found.
   Expect(page.RelayHLT->RadioPanel() == page.RelayPNL, "the circle finds its panel by name");
   Expect(page.Board->First() == page.RelayHLT, "the board finds its first circle by name");
+  // With --show the page stays on the screen until its window is closed, for a person or a
+  // real-window test to look at; the board reads board.jpg from the working folder.
+  if (qtApplication.arguments().contains(QStringLiteral("--show"))) {
+    const int result = failures == 0 ? QApplication::exec() : 1;
+    Application().SetMainForm(nullptr);
+    std::printf("consumer page: %s\n", result == 0 ? "shown" : "failed");
+    return result;
+  }
   QTimer::singleShot(0, &form, [&] {
     // The tour opens the first circle's popup, pinned, with the panel in it.
     QEvent tour(WM_STARTTOUR);

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the component set's development files from the build tree into a staging prefix,
+# Installs the component set's runtime and development files from the build tree into a staging prefix,
 # then configures, builds and runs the outside project against that prefix alone.
 # Arguments: BUILD_DIR SCRATCH_DIR CXX_COMPILER [CXX_FLAGS [LINKER_FLAGS]]
 set -euo pipefail
@@ -14,10 +14,12 @@ fail() {
 rm -rf "$scratch"
 mkdir -p "$scratch"
 stage="$scratch/stage"
-cmake --install "$build" --component Development --prefix "$stage" >"$scratch/install.log" 2>&1 || {
-  cat "$scratch/install.log"
-  fail "installing the development files failed"
-}
+for component in Runtime Development; do
+  cmake --install "$build" --component $component --prefix "$stage" >>"$scratch/install.log" 2>&1 || {
+    cat "$scratch/install.log"
+    fail "installing the $component files failed"
+  }
+done
 config=$(find "$stage" -name BoardSetupConfig.cmake | head -n 1)
 [ -n "$config" ] || fail "the staging tree has no BoardSetupConfig.cmake"
 

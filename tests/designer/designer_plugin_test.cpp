@@ -1,7 +1,7 @@
-// The form designer plugin: it loads, offers the component set, and every component it
-// creates is in design mode, behaving there as it does while a page is designed and not as
-// at run time. Each design-mode behaviour is checked both ways: on a component made through
-// the plugin and on one made the ordinary way.
+// The form designer plugin: it loads and offers the component set. What it creates outside a
+// designer's form window (the designer's preview, a page loaded at run time) is an ordinary
+// run-time component; a component marked as the form editor marks it behaves as it does while
+// a page is designed. Each design-mode behaviour is checked both ways.
 #include <gtest/gtest.h>
 
 #include <QMainWindow>
@@ -12,6 +12,7 @@
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "platform/application.h"
 #include "platform/design_mode.h"
@@ -59,13 +60,15 @@ TEST(DesignerPlugin, LoadsAndOffersTheComponentSetInOneGroup) {
                                 "TSupporterFace"}));
 }
 
-TEST(DesignerPlugin, CreatesEachComponentInDesignMode) {
+// A page loaded at run time and the designer's preview create the components through the
+// plugin too, outside any form window: they get run-time components.
+TEST(DesignerPlugin, CreatesEachComponentOutsideAFormWindowInRunTimeMode) {
   QWidget form;
   for (QDesignerCustomWidgetInterface* widget : Collection()->customWidgets()) {
     QWidget* made = widget->createWidget(&form);
     ASSERT_NE(made, nullptr) << widget->name().toStdString();
     EXPECT_STREQ(made->metaObject()->className(), widget->name().toLatin1().constData());
-    EXPECT_TRUE(IsDesigning(made)) << widget->name().toStdString();
+    EXPECT_FALSE(IsDesigning(made)) << widget->name().toStdString();
     EXPECT_EQ(made->parentWidget(), &form);
     // Containers take the controls the user drops on them.
     const bool container = widget->name() == "TBoardImage" || widget->name() == "TRadioPanel";
@@ -73,10 +76,31 @@ TEST(DesignerPlugin, CreatesEachComponentInDesignMode) {
   }
   const auto* face = form.findChild<TSupporterFace*>();
   ASSERT_NE(face, nullptr);
-  EXPECT_TRUE(IsDesigning(face->Supporter()));
-  // The supporter's face shows while the page is designed; nothing of it shows at run time.
-  EXPECT_FALSE(face->isHidden());
-  EXPECT_TRUE(TSupporterFace().isHidden());
+  EXPECT_FALSE(IsDesigning(face->Supporter()));
+  EXPECT_TRUE(face->isHidden());
+}
+
+// The design-mode mark is kept beside the component: no property, dynamic or declared, that a
+// designer would list in its property editor and save with the page.
+TEST(DesignerPlugin, DesignModeLeavesNoPropertyBehind) {
+  QWidget form;
+  for (QDesignerCustomWidgetInterface* widget : Collection()->customWidgets()) {
+    QWidget* made = widget->createWidget(&form);
+    const QList<QByteArray> before = made->dynamicPropertyNames();
+    SetDesigning(made, true);
+    EXPECT_TRUE(IsDesigning(made)) << widget->name().toStdString();
+    EXPECT_EQ(made->dynamicPropertyNames(), before) << widget->name().toStdString();
+    for (const QByteArray& name : made->dynamicPropertyNames()) {
+      EXPECT_FALSE(name.startsWith("_setup_")) << widget->name().toStdString() << " " << name.toStdString();
+    }
+    SetDesigning(made, false);
+    EXPECT_FALSE(IsDesigning(made));
+  }
+  // A face made designing shows itself and its supporter designs with it.
+  TSupporterFace face;
+  face.SetDesigning(true);
+  EXPECT_TRUE(IsDesigning(face.Supporter()));
+  EXPECT_FALSE(face.isHidden());
 }
 
 // The property editor offers enumerated properties by the names of their values.
@@ -164,8 +188,9 @@ TEST(DesignerPlugin, ReferencesGivenDirectlyReplaceTheNamedOnes) {
 
 // ---- Design mode, both ways ---------------------------------------------------------------
 
-// Makes components either through the plugin (design mode) or the ordinary way (run time),
-// on a main window whose client area holds the page.
+// Makes components through the plugin, marked as the designer's form editor marks what it
+// holds (design mode) or left as made (run time), on a main window whose client area holds
+// the page.
 struct Page {
   bool designing;
   MessageBoxRecorder boxes;
@@ -182,15 +207,19 @@ struct Page {
   template <class Component>
   Component* Make(QWidget* parent, const char* name) {
     QWidget* made = nullptr;
-    if (designing) {
-      QDesignerCustomWidgetInterface* plugin =
-          PluginFor(QString::fromLatin1(Component::staticMetaObject.className()));
-      if (plugin != nullptr) made = plugin->createWidget(parent);
-    } else {
-      made = new Component(parent);
-    }
+    QDesignerCustomWidgetInterface* plugin =
+        PluginFor(QString::fromLatin1(Component::staticMetaObject.className()));
+    if (plugin != nullptr) made = plugin->createWidget(parent);
     auto* component = qobject_cast<Component*>(made);
-    if (component != nullptr) component->setObjectName(QLatin1String(name));
+    if (component == nullptr) return nullptr;
+    component->setObjectName(QLatin1String(name));
+    if (designing) {
+      if constexpr (std::is_same_v<Component, TSupporterFace>) {
+        component->SetDesigning(true);
+      } else {
+        SetDesigning(component, true);
+      }
+    }
     return component;
   }
 
@@ -227,6 +256,18 @@ const DesignBehaviour kBehaviours[] = {
        // 600 x 508 / 793 = 384.36; at run time Scale has no effect.
        EXPECT_EQ(board->height(), page.designing ? 384 : 300);
        EXPECT_EQ(board->width(), 600);
+     }},
+    {"BoardImageWithoutItsPictureKeepsItsStoredSize",
+     [](Page& page) {
+       TBoardImage* board = page.Make<TBoardImage>(page.client, "BoardImage1");
+       board->SetAutoSize(false);
+       board->SetCenterOnForm(false);
+       board->setGeometry(10, 10, 300, 200);
+       board->SetPictureFile(QStringLiteral("/nonexistent/board.jpg"));
+       page.Show();
+       PaintNow(board);
+       PaintNow(board);
+       EXPECT_EQ(board->geometry(), QRect(10, 10, 300, 200));
      }},
     {"BoardImageDrawsADashedFrame",
      [](Page& page) {
@@ -342,6 +383,26 @@ const DesignBehaviour kBehaviours[] = {
        } else {
          EXPECT_TRUE(page.boxes.Boxes().empty());
        }
+     }},
+    {"PanelNameRefusedForAnUnlinkedHighlightIsNotKept",
+     [](Page& page) {
+       TBoardImage* board = page.Make<TBoardImage>(page.client, "BoardImage1");
+       TBoardHighlight* first = page.Make<TBoardHighlight>(board, "ModeHLT");
+       first->SetTitle(QStringLiteral("Mode"));
+       TBoardHighlight* second = page.Make<TBoardHighlight>(board, "ledHLT");
+       second->SetTitle(QStringLiteral("LED"));
+       page.Make<TRadioPanel>(page.client, "ModePNL");
+       first->SetRadioPanelName(QStringLiteral("ModePNL"));
+       second->SetRadioPanelName(QStringLiteral("ModePNL"));
+       EXPECT_EQ(second->RadioPanel(), nullptr);
+       EXPECT_EQ(second->RadioPanelName(), QString());
+       EXPECT_EQ(first->RadioPanelName(), QStringLiteral("ModePNL"));
+       EXPECT_EQ(page.boxes.Boxes().size(), page.designing ? 1u : 0u);
+       // Still refused once the page shows; the first circle keeps its panel.
+       page.Show();
+       PaintNow(second);
+       EXPECT_EQ(second->RadioPanel(), nullptr);
+       EXPECT_NE(first->RadioPanel(), nullptr);
      }},
     {"LinkedHighlightIsOfferedThePanelAndTakesItOnYes",
      [](Page& page) {
