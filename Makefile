@@ -13,6 +13,9 @@ JOBS ?= $(shell nproc)
 # the first one compiled. The environment may still choose otherwise.
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
+# The precompiled headers are built in the same run as the units that use them, and their macros
+# are those of the command line: the compiler cache may take them as they are, so it still hits.
+export CCACHE_SLOPPINESS ?= pch_defines,time_macros,include_file_mtime,include_file_ctime
 # Rebuilds go faster through the compiler cache when there is one. The shell looks for it when
 # the recipe runs, after the recipe's first line may have installed it.
 LAUNCHER = $$(command -v ccache >/dev/null && echo -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)

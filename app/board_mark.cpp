@@ -1,3 +1,5 @@
+// TBoardMark: the outline's place on the scaled photograph, following the board, and its paint.
+
 #include "app/board_mark.h"
 
 #include <QEvent>

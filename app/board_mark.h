@@ -1,3 +1,5 @@
+// TBoardMark: an outline the channel plan window draws over a channel's block on the photograph.
+
 #pragma once
 
 #include <QPointer>

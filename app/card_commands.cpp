@@ -19,10 +19,10 @@
 #include "platform/application.h"
 #include "platform/declare.h"
 #include "setupctrls/radio_panel.h"
+#include "setupctrls/board_highlight.h"
 
 namespace {
 
-const QString kSettingsCaption = QStringLiteral("&Settings");
 const QString kCardFilter = QStringLiteral("PDF document (*.pdf);;PNG picture (*.png);;Plain text (*.txt)");
 
 }  // namespace
@@ -66,22 +66,21 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     UpdateStatusLine();
   if (event->type() == QEvent::ActionAdded) {
     const auto* added = static_cast<QActionEvent*>(event)->action();
-    const bool settingsMenuMade = watched == MainMenu1 && FSettingsMenu == nullptr &&
-                                  added->menu() != nullptr && added->text() == kSettingsCaption;
-    if (settingsMenuMade) {
-      FSettingsMenu = added->menu();
-      FSettingsMenu->installEventFilter(this);
-    }
-    // The circles add their entries right after the menu; the command goes below them
-    // once they are in.
+    // A circle adds its entry right after its menu; which menu is the settings circle's is
+    // known once the entry is in, and the command goes below the entries.
+    const bool menuMade = watched == MainMenu1 && FSettingsMenu == nullptr && added->menu() != nullptr;
     const bool entryAdded = watched == FSettingsMenu && added != ChannelPlan1 && added != FPlanSeparator;
-    if (settingsMenuMade || entryAdded) QTimer::singleShot(0, this, [this] { PlacePlanCommand(); });
+    if (menuMade || entryAdded) QTimer::singleShot(0, this, [this] { PlacePlanCommand(); });
   }
   return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::PlacePlanCommand() {
-  if (FSettingsMenu == nullptr) return;
+  if (FSettingsMenu == nullptr) {
+    FSettingsMenu = ModeHLT != nullptr ? ModeHLT->EntryMenu() : nullptr;
+    if (FSettingsMenu == nullptr) return;
+    FSettingsMenu->installEventFilter(this);
+  }
   const QList<QAction*> actions = FSettingsMenu->actions();
   if (!actions.isEmpty() && actions.last() == ChannelPlan1) return;
   if (FPlanSeparator != nullptr) FSettingsMenu->removeAction(FPlanSeparator);

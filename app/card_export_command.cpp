@@ -1,3 +1,6 @@
+// The jumper card written from the command line: reading the channel options, writing the
+// card, and the exit codes.
+
 #include "app/card_export_command.h"
 
 #include "app/checked_file.h"

@@ -1,3 +1,5 @@
+// The jumper card written from a script, without a window: its options, its test and its run.
+
 #pragma once
 
 #include <QCommandLineParser>

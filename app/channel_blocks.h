@@ -1,3 +1,6 @@
+// Where the channels' jumper blocks lie on the board photograph, shared by the photograph
+// generator and the plan window's mark.
+
 #pragma once
 
 #include <QRect>

@@ -1,3 +1,5 @@
+// TChannelPlan: the channels' letters and names, and setting all channels as the first.
+
 #include "app/channel_plan.h"
 
 #include <QStringList>

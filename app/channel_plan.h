@@ -1,3 +1,5 @@
+// TChannelPlan: the mode of each of the card's four channels, as one value.
+
 #pragma once
 
 #include <QString>

@@ -1,3 +1,6 @@
+// TChannelPlanWindow: building the four rows, keeping lists and drawings in step, and the
+// mark on the board.
+
 #include "app/channel_plan_window.h"
 
 #include <QApplication>
@@ -13,22 +16,17 @@
 #include "app/channel_blocks.h"
 #include "app/channel_port_controls.h"
 #include "app/jumper_block.h"
+#include "app/page_font.h"
 #include "platform/events.h"
 #include "platform/menu_mnemonic.h"
 #include "setupctrls/board_image.h"
 
 namespace {
 
-// The block's drawings and names at the mode popup's size and font, so they read alike.
-QFont PageFont() {
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setPixelSize(11);
-  return font;
-}
-
-QLabel* BlockLabel(QWidget* parent, QPoint topLeft, const char* text) {
+// The block's names in the page's font, as in the mode popup, so they read alike.
+QLabel* BlockLabel(QWidget* parent, QPoint topLeft, const char* text, const QFont& font) {
   auto* label = new QLabel(QLatin1String(text), parent);
-  label->setFont(PageFont());
+  label->setFont(font);
   label->adjustSize();
   label->move(topLeft);
   return label;
@@ -37,7 +35,7 @@ QLabel* BlockLabel(QWidget* parent, QPoint topLeft, const char* text) {
 }  // namespace
 
 TChannelPlanWindow::TChannelPlanWindow(QWidget* parent, TBoardImage* board, const TChannelPlan& plan)
-    : QDialog(parent) {
+    : QDialog(parent), FPlan(plan) {
   setObjectName(QStringLiteral("ChannelPlanWindow"));
   setWindowTitle(QStringLiteral("Channel Plan"));
   setModal(false);
@@ -82,7 +80,7 @@ TChannelPlanWindow::TChannelPlanWindow(QWidget* parent, TBoardImage* board, cons
   }
 
   if (board != nullptr) FMark = new TBoardMark(board);
-  SetPlan(plan);
+  SetPlan(FPlan);
   ShowSelection();
 }
 
@@ -141,7 +139,7 @@ QWidget* TChannelPlanWindow::BuildBlock(int channel, QWidget* parent) {
         default: j.TxRxMinus = two; break;
       }
       drawing = two;
-      BlockLabel(block, QPoint(kBlockLabelLeft, item.Bounds.top()), item.Label)->setBuddy(two);
+      BlockLabel(block, QPoint(kBlockLabelLeft, item.Bounds.top()), item.Label, FPageFont)->setBuddy(two);
     }
     drawing->setGeometry(item.Bounds);
     drawing->setObjectName(QLatin1String(item.Label) + QStringLiteral(" ") +
@@ -149,7 +147,8 @@ QWidget* TChannelPlanWindow::BuildBlock(int channel, QWidget* parent) {
     const TModeJumper jumper = item.Jumper;
     drawing->SetOnClick([this, channel, jumper](QObject*) { DrawingClicked(channel, jumper); });
   }
-  for (const TBlockCaption& caption : kFamilyCaptions) BlockLabel(block, caption.TopLeft, caption.Text);
+  for (const TBlockCaption& caption : kFamilyCaptions)
+    BlockLabel(block, caption.TopLeft, caption.Text, FPageFont);
   // The names take the room the substituted font needs.
   const QRect used = block->childrenRect();
   block->setFixedSize(std::max(kBlockExtent.right(), used.right()) + 4,

@@ -1,3 +1,5 @@
+// TChannelPlanWindow: the window that sets all four channels side by side.
+
 #pragma once
 
 #include <QComboBox>
@@ -12,6 +14,7 @@
 #include "app/board_mark.h"
 #include "app/channel_plan.h"
 #include "app/mode_logic.h"
+#include "app/page_font.h"
 
 class TBoardImage;
 class TChannelPortControls;
@@ -19,7 +22,8 @@ class TChannelPortControls;
 // The channel plan: one row per channel with its mode list and its jumper block, kept in
 // step by the same rules as the mode popup, and a mark on rows set otherwise than the
 // factory. The selected row's block is marked on the board photograph while the window is
-// open. Every change is handed to OnPlanChanged, which saves it.
+// open. The window shows its owner's plan: every change made here is handed to OnPlanChanged,
+// whose owner applies it (one undo step) and hands the plan back through SetPlan.
 class TChannelPlanWindow : public QDialog {
   Q_OBJECT
 
@@ -84,6 +88,8 @@ class TChannelPlanWindow : public QDialog {
   void PlaceClearOfTheBlocks();
 
   TChannelPlan FPlan;
+  // The main window's font, found once for all the blocks' names.
+  QFont FPageFont = PageFont();
   std::array<TRow, kChannelCount> FRows{};
   int FSelected = 0;
   QPushButton* FSameAsA = nullptr;

@@ -1,3 +1,5 @@
+// The program's command line: the option table, the usage text, and reading the arguments.
+
 #include "app/command_line.h"
 
 #include "app/card_export_command.h"

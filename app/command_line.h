@@ -1,3 +1,5 @@
+// The program's command line: what it asks for, and the usage and version texts.
+
 #pragma once
 
 #include <QCommandLineOption>

@@ -1,3 +1,6 @@
+// The display choice at start: which platform to run on, whether an X server answers, and
+// the line that says why no window opens.
+
 #include "app/display_session.h"
 
 #include <poll.h>

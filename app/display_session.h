@@ -1,3 +1,5 @@
+// What the program finds out about the graphical session, and the choices made from it.
+
 #pragma once
 
 #include <QString>

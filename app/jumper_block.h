@@ -1,3 +1,6 @@
+// One channel's jumper block as the mode popup lays it out: drawings, labels and captions,
+// shared by the popup, the plan window and the card.
+
 #pragma once
 
 #include <QRect>

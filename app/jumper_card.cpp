@@ -1,3 +1,5 @@
+// The jumper card's page: layout, the blocks drawn for paper, and writing it as PDF, PNG or text.
+
 #include "app/jumper_card.h"
 
 #include <QBuffer>

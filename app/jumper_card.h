@@ -1,3 +1,5 @@
+// The jumper card: painting the one page of all four placements, and exporting it to a file.
+
 #pragma once
 
 #include <QDate>

@@ -1,3 +1,6 @@
+// The program Settings: command line, display choice, the card export without a window, and
+// the main window's run.
+
 #include <QApplication>
 #include <QDate>
 #include <QFileInfo>
@@ -139,10 +142,10 @@ int main(int argc, char** argv) {
     MainForm->raise();
     MainForm->activateWindow();
   });
-  Application().Run();
+  const int exitCode = Application().Run();
 
   // The main form takes everything it owns with it; the channel plan was saved as it
   // changed.
   delete MainForm;
-  return 0;
+  return exitCode;
 }

@@ -1,3 +1,6 @@
+// TMainForm: the window, its menus and board, the Help commands, and the restored frame kept
+// on the screen. The page, the mode handlers and the card commands are in their own files.
+
 #include "app/main_form.h"
 
 #include <QApplication>
@@ -12,13 +15,14 @@
 
 #include "app/board_scroller.h"
 #include "app/mode_rules.h"
+#include "app/page_font.h"
 #include "app/view_zoom.h"
 #include "platform/application.h"
 #include "platform/colour.h"
 #include "platform/declare.h"
 #include "platform/events.h"
-#include "platform/font_substitute.h"
 #include "platform/picture_prefetch.h"
+#include "platform/window_frame.h"
 #include "setupctrls/board_image.h"
 #include "setupctrls/setup_supporter.h"
 
@@ -30,39 +34,6 @@ constexpr QRect kRestoredBounds(272, 212, 873, 598);
 constexpr QRect kBoardImageBounds(142, 74, 600, 384);
 constexpr auto kBoardPhotograph = ":/assets/board.jpg";
 constexpr int kRestoreLooks = 10;
-constexpr int kRestoreLookInterval = 50;  // ms
-constexpr int kPageFontPixels = 11;       // "MS Sans Serif", 8 point at 96 pixels per inch
-constexpr int kPageTextHeight = 13;       // the line the page's boxes were laid out for
-constexpr QSize kModeListSize(177, 21);
-// An edit field keeps this much room on each side of its text.
-constexpr int kEditTextMargin = 2;
-
-// The room for an entry's text in the closed mode list at its declared size. The style reads
-// the list's editability from the option; an editable probe would create and lay out an edit
-// field in the default font, a font the page never shows, only to be thrown away.
-int ModeListTextWidth() {
-  QComboBox probe;
-  probe.resize(kModeListSize);
-  QStyleOptionComboBox option;
-  option.initFrom(&probe);
-  option.editable = true;
-  option.rect = QRect(QPoint(0, 0), kModeListSize);
-  const QRect field =
-      probe.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &probe);
-  return field.width() - 2 * kEditTextMargin;
-}
-
-// The installed face that keeps the page's layout: the declared line, and every mode
-// whole in the closed list.
-QFont PageFont() {
-  TFontFit fit;
-  fit.PixelSize = kPageFontPixels;
-  fit.LineHeight = kPageTextHeight;
-  for (int entry = 0; entry < kModeCount; ++entry) fit.Texts.append(TChannelMode::FromEntry(entry)->Name());
-  fit.Width = ModeListTextWidth();
-  return SubstituteFont(QStringLiteral("MS Sans Serif"), fit);
-}
-
 }  // namespace
 
 // The photograph is compiled into the app library; a static library's resources are
@@ -93,6 +64,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   DeclareEditMenu();
   DeclareStatusLine();
   MakeShortcutsGlobal();
+  ViewZoom->SetSupporter(SetSup);
   if (!view.Fit && view.Zoom != 1.0) BoardImage1->PrepareDevicePicture();
   WireCommand(Howtousethisprogram1, this, &TMainForm::Howtousethisprogram1Click);
   WireCommand(TechnicalSupport1, this, &TMainForm::TechnicalSupport1Click);
@@ -163,7 +135,8 @@ void TMainForm::FormCreate(QObject* /*Sender*/) {
   // The supporter builds its label and windows at the first idle moment, after the
   // main window has been shown.
   TSetupSupporter* supporter = SetSup;
-  Application().SetOnIdle([supporter](QObject* sender, bool& done) { supporter->FirstIdle(sender, done); });
+  Application().SetOnIdle([supporter](QObject* sender, bool& done) { supporter->FirstIdle(sender, done); },
+                          supporter);
   modeCOMBO->setCurrentIndex(0);
   // The popup shows the plan's channel A, which a remembered plan may have set otherwise.
   ShowSelectedChannelInPopup();
@@ -208,7 +181,8 @@ void TMainForm::changeEvent(QEvent* event) {
   if ((change->oldState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && !(windowState() & sized)) {
     // The window manager restores a window that opened maximised to the maximised size,
     // with the title bar above the screen's edge; the declared restored bounds serve better.
-    FRestoreLooksLeft = kRestoreLooks;
+    // The first look comes as soon as the loop is free, the others at the window manager's pace.
+    FRestoreLooksLeft = kRestoreLooks - 1;
     QTimer::singleShot(0, this, [this] { KeepRestoredFrameInWorkArea(); });
   }
 }
@@ -226,9 +200,7 @@ void TMainForm::KeepRestoredFrameInWorkArea() {
     setGeometry(wanted.marginsRemoved(frame));
   }
   // The window manager may still be carrying out its own restore; look again shortly.
-  if (--FRestoreLooksLeft > 0) {
-    QTimer::singleShot(kRestoreLookInterval, this, [this] { KeepRestoredFrameInWorkArea(); });
-  }
+  LookAgainLater(this, FRestoreLooksLeft, [this] { KeepRestoredFrameInWorkArea(); });
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

@@ -1,3 +1,5 @@
+// TMainForm: the program's one main window, the product page with its menus and commands.
+
 #pragma once
 
 #include <QAction>
@@ -95,7 +97,8 @@ class TMainForm : public QMainWindow {
   void PrintJumperCard1Click(QObject* Sender);
   void ExportJumperCard1Click(QObject* Sender);
 
-  // The plan of all four channels, as loaded at start and changed in the plan window.
+  // The plan of all four channels, as loaded at start and changed in the plan window, which
+  // edits this one.
   const TChannelPlan& Plan() const { return FPlan; }
   // Takes a new plan and saves the channels that changed; a failed save is reported once.
   void SetPlan(const TChannelPlan& plan);

@@ -1,3 +1,5 @@
+// The mode rules applied to the drawings: showing a mode on a block, and a drawing's click.
+
 #include "app/mode_logic.h"
 
 #include "app/jumper_block.h"

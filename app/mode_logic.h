@@ -1,3 +1,5 @@
+// The wiring of one channel's jumper drawings to the mode rules.
+
 #pragma once
 
 #include "app/mode_rules.h"

@@ -1,3 +1,5 @@
+// TChannelMode: the mode list's entries, their placements and names, and the click rules.
+
 #include "app/mode_rules.h"
 
 #include <array>

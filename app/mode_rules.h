@@ -1,3 +1,5 @@
+// TChannelMode and the click rules: the channel modes as plain values, with no widget.
+
 #pragma once
 
 #include <QString>

@@ -1,3 +1,5 @@
+// Reading and writing the channel plan in the settings store.
+
 #include "app/plan_store.h"
 
 namespace {

@@ -1,3 +1,5 @@
+// The channel plan kept in the settings store.
+
 #pragma once
 
 #include "app/channel_plan.h"

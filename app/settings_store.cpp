@@ -1,3 +1,5 @@
+// Opening the program's settings store.
+
 #include "app/settings_store.h"
 
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// The program's one store of remembered state.
+
 #pragma once
 
 #include <QList>

@@ -1,3 +1,5 @@
+// TViewZoom: the View menu's commands, the wheel, fitting the board, and remembering the view.
+
 #include "app/view_zoom.h"
 
 #include <QEvent>
@@ -12,6 +14,7 @@
 #include "app/settings_store.h"
 #include "platform/events.h"
 #include "setupctrls/board_image.h"
+#include "setupctrls/setup_supporter.h"
 
 namespace {
 
@@ -191,17 +194,15 @@ void TViewZoom::ScheduleRemember() {
   FRememberTimer.start();
 }
 
+void TViewZoom::SetSupporter(TSetupSupporter* supporter) { FSupporter = supporter; }
+
 int TViewZoom::HeaderBottom() const {
-  if (FClient != nullptr) {
-    if (const auto* header =
-            FClient->findChild<const QLabel*>(QStringLiteral("HeaderLabel"), Qt::FindDirectChildrenOnly))
-      return header->geometry().bottom() + 1;
+  if (FSupporter != nullptr) {
+    if (const QLabel* header = FSupporter->HeaderLabel()) return header->geometry().bottom() + 1;
   }
-  // The supporter builds the header at the first idle moment, in this font; fitting before
-  // then leaves the same room, so the board does not move when the header arrives.
-  QFont font(QStringLiteral("Tahoma"), 18);
-  font.setBold(true);
-  return QFontMetrics(font).height();
+  // The supporter builds the header at the first idle moment, one line of its font high;
+  // fitting before then leaves the same room, so the board does not move when it arrives.
+  return QFontMetrics(TSetupSupporter::HeaderFont()).height();
 }
 
 void TViewZoom::ApplyFit() {

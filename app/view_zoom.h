@@ -1,3 +1,5 @@
+// TViewZoom: the View menu and the board's zoom, with the zoom steps and the fit.
+
 #pragma once
 
 #include <QAction>
@@ -11,6 +13,7 @@
 #include "app/board_scroller.h"
 
 class TBoardImage;
+class TSetupSupporter;
 
 // The zoom levels that Zoom In and Zoom Out step through, as factors of the declared size.
 inline constexpr double kZoomSteps[] = {0.5,  0.67, 0.75, 0.8, 0.9, 1.0, 1.1,
@@ -64,9 +67,11 @@ class TViewZoom : public QObject {
   void SetFitToWindow(bool fit);
   bool FitToWindow() const { return FFitToWindow->isChecked(); }
 
-  // The first client row below the header; the header label, once the page has one, or the
-  // height it will have.
+  // The first client row below the header; the supporter's header label, once it is built,
+  // or the height it will have.
   int HeaderBottom() const;
+  // The supporter whose header the fitted board stays below.
+  void SetSupporter(TSetupSupporter* supporter);
 
  signals:
   // Remembering the view failed; the error names the file and the reason.
@@ -94,6 +99,7 @@ class TViewZoom : public QObject {
   QPointer<QWidget> FWindow;
   QPointer<TBoardImage> FBoard;
   QPointer<TBoardScroller> FScroller;
+  QPointer<TSetupSupporter> FSupporter;
   QMenu* FMenu = nullptr;
   QAction* FZoomIn = nullptr;
   QAction* FZoomOut = nullptr;

@@ -1,3 +1,5 @@
+// TComponentPlugin: one component's group, icon and creation in design mode.
+
 #include "designer/component_plugin.h"
 
 #include <QIcon>

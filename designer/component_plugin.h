@@ -1,3 +1,5 @@
+// TComponentPlugin: one component as the form designer offers it.
+
 #pragma once
 
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>

@@ -1,3 +1,5 @@
+// TSetupCtrlsCollection: each component's default look in a new form and how it is made.
+
 #include "designer/setupctrls_collection.h"
 
 #include "designer/component_plugin.h"

@@ -1,3 +1,5 @@
+// TSetupCtrlsCollection: the form designer plugin of the component set.
+
 #pragma once
 
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>

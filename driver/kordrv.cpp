@@ -1,3 +1,5 @@
+// Binding the card driver library: loading it by name and binding its functions.
+
 #include "driver/kordrv.h"
 
 #include "platform/dynamic_library.h"

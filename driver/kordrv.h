@@ -1,3 +1,5 @@
+// The card driver library's functions, bound at run time.
+
 #pragma once
 
 #include <cstdint>

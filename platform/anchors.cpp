@@ -1,3 +1,5 @@
+// Anchors: the distances each anchored control keeps, and moving it when its parent resizes.
+
 #include "platform/anchors.h"
 
 #include <QEvent>

@@ -1,3 +1,5 @@
+// Anchors: which edges of its parent a control keeps its distance to.
+
 #pragma once
 
 #include "boardsetup_export.h"

@@ -1,3 +1,6 @@
+// TApplication: the idle event, the run of the main form, the exception handler and the
+// message boxes.
+
 #include "platform/application.h"
 
 #include <QAbstractEventDispatcher>
@@ -10,6 +13,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <functional>
+#include <utility>
 
 #include "platform/events.h"
 
@@ -72,8 +76,14 @@ void TApplication::Initialize() {
   }
 }
 
-void TApplication::SetOnIdle(TIdleEvent event) {
+void TApplication::SetOnIdle(TIdleEvent event) { SetOnIdle(std::move(event), nullptr); }
+
+void TApplication::SetOnIdle(TIdleEvent event, QObject* owner) {
+  disconnect(FIdleOwnerGone);
+  FIdleOwnerGone = {};
   FOnIdle = std::move(event);
+  if (FOnIdle && owner != nullptr)
+    FIdleOwnerGone = connect(owner, &QObject::destroyed, this, [this] { SetOnIdle({}); });
   if (!FOnIdle) return;
   Initialize();
   // The queue may already be empty, and loops that never block (a test's event

@@ -1,3 +1,5 @@
+// TApplication, the application object, and the Win32 message box flags it answers with.
+
 #pragma once
 
 #include "boardsetup_export.h"
@@ -61,9 +63,12 @@ class BOARDSETUP_EXPORT TApplication : public QObject {
   void SetMainForm(QWidget* form) { FMainForm = form; }
 
   // Called once each time the message queue runs empty. A handler may clear it from
-  // inside its own call.
+  // inside its own call. A handler given an owner goes when the owner is destroyed, as a
+  // connection with a context object does: a handler that reaches into a form's component
+  // never outlives the form.
   const TIdleEvent& OnIdle() const { return FOnIdle; }
   void SetOnIdle(TIdleEvent event);
+  void SetOnIdle(TIdleEvent event, QObject* owner);
 
   // Reports an exception in a message box and returns; the program goes on.
   void HandleException(QObject* Sender, std::exception_ptr error);
@@ -85,6 +90,9 @@ class BOARDSETUP_EXPORT TApplication : public QObject {
   TMessageBoxHook FMessageBoxHook;
   bool FInitialized = false;
   bool FIdleQueued = false;
+  // Last, so that the members before it keep their places for pages built against an earlier
+  // library.
+  QMetaObject::Connection FIdleOwnerGone;
 };
 
 inline TApplication& Application() { return TApplication::Instance(); }

@@ -1,3 +1,5 @@
+// A form's automatic sizing: fitting the client area to its visible children.
+
 #include "platform/auto_size.h"
 
 #include <QList>

@@ -1,3 +1,5 @@
+// A form's automatic sizing to its children.
+
 #pragma once
 
 #include "boardsetup_export.h"

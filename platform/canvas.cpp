@@ -1,3 +1,5 @@
+// TCanvas: the filled shapes drawn pixel for pixel, at any device pixel ratio.
+
 #include "platform/canvas.h"
 
 #include <algorithm>

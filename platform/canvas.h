@@ -1,3 +1,5 @@
+// TCanvas: pixel-exact filled shapes in a 32-bit image.
+
 #pragma once
 
 #include "boardsetup_export.h"

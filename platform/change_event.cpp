@@ -1,3 +1,5 @@
+// A combo box's change event: the binding that holds the handler.
+
 #include "platform/change_event.h"
 
 #include <QLineEdit>

@@ -1,3 +1,5 @@
+// A combo box's change event as one replaceable handler.
+
 #pragma once
 
 #include "boardsetup_export.h"

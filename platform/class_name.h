@@ -1,3 +1,5 @@
+// Partners found by exact class name.
+
 #pragma once
 
 #include <QObject>

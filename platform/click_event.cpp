@@ -1,3 +1,5 @@
+// A button's click event: the binding that holds the handler.
+
 #include "platform/click_event.h"
 
 namespace {

@@ -1,3 +1,5 @@
+// A button's click event as one replaceable handler.
+
 #pragma once
 
 #include "boardsetup_export.h"

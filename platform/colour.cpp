@@ -1,3 +1,6 @@
+// Colours: conversion to and from Qt's, system colours through the palette, and the contrast
+// between two colours.
+
 #include "platform/colour.h"
 
 #include <QGuiApplication>

@@ -1,3 +1,5 @@
+// Colours as 0x00BBGGRR values, with the system colours.
+
 #pragma once
 
 #include "boardsetup_export.h"

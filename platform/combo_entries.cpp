@@ -1,3 +1,5 @@
+// Drop-down lists whose edit field always names an entry, and their item height.
+
 #include "platform/combo_entries.h"
 
 #include <QComboBox>

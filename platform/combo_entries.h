@@ -1,3 +1,5 @@
+// Drop-down lists whose edit field always names an entry.
+
 #pragma once
 
 #include "boardsetup_export.h"

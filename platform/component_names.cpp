@@ -1,3 +1,5 @@
+// Component names: comparing them, finding them, and making new ones unique.
+
 #include "platform/component_names.h"
 
 namespace {

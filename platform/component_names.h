@@ -1,3 +1,5 @@
+// Component names as forms use them.
+
 #pragma once
 
 #include "boardsetup_export.h"

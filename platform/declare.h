@@ -1,3 +1,5 @@
+// Declaring a page in code: components by name and bounds, commands wired to handlers.
+
 #pragma once
 
 #include <QAction>

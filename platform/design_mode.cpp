@@ -1,3 +1,5 @@
+// Design mode: the mark a form designer's integration puts on a component.
+
 #include "platform/design_mode.h"
 
 #include <QSet>

@@ -1,3 +1,5 @@
+// Design mode: whether a form designer is editing a component.
+
 #pragma once
 
 #include "boardsetup_export.h"

@@ -1,3 +1,5 @@
+// Shared libraries loaded by file name, and their functions found by name.
+
 #include "platform/dynamic_library.h"
 
 #ifdef _WIN32

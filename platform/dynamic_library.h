@@ -1,3 +1,5 @@
+// Shared libraries loaded at run time.
+
 #pragma once
 
 #include "boardsetup_export.h"

@@ -1,3 +1,5 @@
+// Page events as values that may be empty, and running page code guarded.
+
 #pragma once
 
 #include "boardsetup_export.h"

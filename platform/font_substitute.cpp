@@ -1,3 +1,5 @@
+// The declared Windows faces resolved to installed ones by measuring them.
+
 #include "platform/font_substitute.h"
 
 #include <QFontDatabase>

@@ -1,3 +1,5 @@
+// The declared Windows faces and the installed faces that keep a form's layout.
+
 #pragma once
 
 #include "boardsetup_export.h"

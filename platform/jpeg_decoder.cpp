@@ -1,3 +1,5 @@
+// JPEG decoding through libjpeg, with its errors and limits.
+
 #include "platform/jpeg_decoder.h"
 
 #include <csetjmp>

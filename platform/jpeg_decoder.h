@@ -1,3 +1,5 @@
+// JPEG decoding of the board photograph, with limits on what a file may ask for.
+
 #pragma once
 
 #include "boardsetup_export.h"

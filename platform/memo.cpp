@@ -1,3 +1,5 @@
+// TMemo: the text box that shows whole lines only.
+
 #include "platform/memo.h"
 
 #include <QEvent>

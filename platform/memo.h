@@ -1,3 +1,5 @@
+// TMemo: a multi-line text box that never shows a line cut through.
+
 #pragma once
 
 #include "boardsetup_export.h"

@@ -1,3 +1,5 @@
+// Opening a main menu by Alt and its letter from any of the program's windows.
+
 #include "platform/menu_mnemonic.h"
 
 #include <QAction>

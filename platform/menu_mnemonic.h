@@ -1,3 +1,5 @@
+// The main menus by Alt and their letter, from any window.
+
 #pragma once
 
 #include "boardsetup_export.h"

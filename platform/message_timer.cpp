@@ -1,3 +1,5 @@
+// TMessageTimer: starting and killing the periodic timer, and delivering its ticks.
+
 #include "platform/message_timer.h"
 
 #include <QTimerEvent>

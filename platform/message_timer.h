@@ -1,3 +1,5 @@
+// TMessageTimer: a periodic timer whose ticks arrive on the user-interface thread.
+
 #pragma once
 
 #include "boardsetup_export.h"

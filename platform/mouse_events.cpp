@@ -1,3 +1,5 @@
+// Mouse events: the button and shift state of Qt's events, and raising the page's handlers.
+
 #include "platform/mouse_events.h"
 
 #include <optional>

@@ -1,3 +1,5 @@
+// Mouse events of the page: buttons, shift state and the handler types.
+
 #pragma once
 
 #include "boardsetup_export.h"

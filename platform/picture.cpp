@@ -1,3 +1,5 @@
+// TPicture: assigning, loading from JPEG bytes or a file, and the transparency of its graphic.
+
 #include "platform/picture.h"
 
 #include <utility>

@@ -1,3 +1,5 @@
+// TPicture: a picture holding at most one decoded graphic.
+
 #pragma once
 
 #include "boardsetup_export.h"

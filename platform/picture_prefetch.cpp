@@ -1,3 +1,5 @@
+// Picture prefetch: reading and decoding a picture file on a worker thread, and handing it over.
+
 #include "platform/picture_prefetch.h"
 
 #include <QFile>

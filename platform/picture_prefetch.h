@@ -1,3 +1,5 @@
+// Picture prefetch: the photograph decoded while the window is built.
+
 #pragma once
 
 #include "boardsetup_export.h"

@@ -1,3 +1,5 @@
+// TRichEdit: the read-only view loaded from RTF.
+
 #include "platform/rich_edit.h"
 
 #include <QAbstractTextDocumentLayout>

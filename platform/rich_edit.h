@@ -1,3 +1,5 @@
+// TRichEdit: a read-only rich text view loaded from RTF bytes.
+
 #pragma once
 
 #include "boardsetup_export.h"

@@ -1,3 +1,5 @@
+// Rounding as the forms round: halves to the even neighbour.
+
 #pragma once
 
 #include <cmath>

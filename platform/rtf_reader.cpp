@@ -1,3 +1,5 @@
+// The RTF reader: the tokens, groups, tables and character formats of the texts it knows.
+
 #include "platform/rtf_reader.h"
 
 #include <QColor>

@@ -1,3 +1,5 @@
+// Reading rich text (RTF) into a document.
+
 #pragma once
 
 #include "boardsetup_export.h"

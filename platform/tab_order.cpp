@@ -1,3 +1,5 @@
+// Declared tab order: which controls take the focus, ordering them, and the first stop.
+
 #include "platform/tab_order.h"
 
 #include <QVariant>

@@ -1,3 +1,5 @@
+// The declared tab order of a form's controls.
+
 #pragma once
 
 #include "boardsetup_export.h"

@@ -1,3 +1,6 @@
+// Small windows with a title and a close box, kept from being minimised, and the window
+// manager's late work looked at again.
+
 #include "platform/window_frame.h"
 
 #include <QEvent>
@@ -50,4 +53,10 @@ Qt::WindowFlags TitleAndCloseBoxFlags(Qt::WindowType type) {
 
 void CloseInsteadOfMinimise(QWidget* window, std::function<void()> Close) {
   if (window != nullptr) new TMinimiseGuard(window, std::move(Close));
+}
+
+void LookAgainLater(QObject* context, int& looksLeft, std::function<void()> look) {
+  if (looksLeft <= 0) return;
+  --looksLeft;
+  QTimer::singleShot(kWindowManagerLookInterval, context, std::move(look));
 }

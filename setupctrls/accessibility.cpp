@@ -1,3 +1,5 @@
+// Accessible names and descriptions of the drawn controls: circles, jumpers and panels.
+
 #include "setupctrls/accessibility.h"
 
 #include <QAccessible>

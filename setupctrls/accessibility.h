@@ -1,3 +1,5 @@
+// The accessibility of the component set's drawn controls.
+
 #pragma once
 
 #include "boardsetup_export.h"

@@ -1,3 +1,6 @@
+// TBoardHighlight: links and properties, looks, the mouse, pinning, and the popup's creation
+// and placement. The board menus are in board_highlight_menus.cpp.
+
 #include "setupctrls/board_highlight.h"
 
 #include <QApplication>
@@ -10,6 +13,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/application.h"
 #include "platform/class_name.h"
@@ -266,7 +270,9 @@ void TBoardHighlight::BuildImages() {
   BuildLook(TLook::Normal);
 }
 
-void TBoardHighlight::BuildLook(TLook look) {
+void TBoardHighlight::BuildLook(TLook look) { std::as_const(*this).BuildLook(look); }
+
+void TBoardHighlight::BuildLook(TLook look) const {
   QImage& image = look == TLook::Glint ? FGlintImage : look == TLook::Bright ? FBrightImage : FNormalImage;
   // In the colour and strengths the circle had when the looks were made, as if all three had
   // been built then.
@@ -296,7 +302,7 @@ const QImage& TBoardHighlight::Look(TLook look) const {
   // Before the first paint there is nothing to build from: the look stays empty, as the
   // normal one does.
   if (look != TLook::Normal && (FLooksBuilt & LookBit(TLook::Normal)) != 0 && !LookBuilt(look)) {
-    const_cast<TBoardHighlight*>(this)->BuildLook(look);
+    BuildLook(look);
   }
   return image;
 }

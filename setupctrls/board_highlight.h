@@ -1,3 +1,5 @@
+// TBoardHighlight: the highlight circle over a place on the board photograph.
+
 #pragma once
 
 #include "boardsetup_export.h"
@@ -123,6 +125,9 @@ class BOARDSETUP_EXPORT TBoardHighlight : public QWidget {
 
   // Board menus and the popup's buttons.
   void AddToMenu();
+  // The board menu that lists this circle; null until the circle has added itself (at its
+  // first paint) or without a menu bar.
+  QMenu* EntryMenu() const;
   void SetMenuChecked(bool Value);
   void MenuItemClick(QObject* Sender);
   void PreviousClick(QObject* Sender);
@@ -187,6 +192,8 @@ class BOARDSETUP_EXPORT TBoardHighlight : public QWidget {
   // Takes the board's pixels under the circle and builds the normal look over them; the
   // glint and bright looks are built from the same pixels when first needed.
   void BuildImages();
+  void BuildLook(TLook look) const;
+  // Exported by earlier versions of the library; kept so that its symbols stay as they were.
   void BuildLook(TLook look);
   const QImage& Look(TLook look) const;
   static unsigned LookBit(TLook look) { return 1u << static_cast<unsigned>(look); }
@@ -204,17 +211,18 @@ class BOARDSETUP_EXPORT TBoardHighlight : public QWidget {
   QAction* FindMenuEntry(QMenu** menu = nullptr) const;
   void Navigate(int step);
 
-  QImage FNormalImage;
-  // Built on first use, also through the const accessors.
-  QImage FGlintImage;
-  QImage FBrightImage;
+  // The looks are a cache: the glint and bright ones are built on first use, also through
+  // the const accessors.
+  mutable QImage FNormalImage;
+  mutable QImage FGlintImage;
+  mutable QImage FBrightImage;
   // The board under the circle as it was when the looks were made, and where in it the ring
   // goes (the ring's device size and the margin around it).
   QImage FUnderneath;
   QSize FRingSize;
   int FLookMargin = 0;
   TRingLook FLookRing{};
-  unsigned FLooksBuilt = 0;
+  mutable unsigned FLooksBuilt = 0;
   float FNormalStrength = 0.0f;
   float FGlintStrength = 0.0f;
   float FBrightStrength = 0.0f;

@@ -62,6 +62,12 @@ QAction* TBoardHighlight::FindMenuEntry(QMenu** menu) const {
   return nullptr;
 }
 
+QMenu* TBoardHighlight::EntryMenu() const {
+  QMenu* menu = nullptr;
+  FindMenuEntry(&menu);
+  return menu;
+}
+
 void TBoardHighlight::AddToMenu() {
   if (FMainMenu == nullptr) return;
   const TMenuKind& kind = MenuKindFor(FHighlightType);

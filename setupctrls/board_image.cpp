@@ -1,3 +1,6 @@
+// TBoardImage: the photograph scaled and drawn, centring, auto size, zoom, the mouse and the
+// guided tour's start.
+
 #include "setupctrls/board_image.h"
 
 #include <QMainWindow>
@@ -5,6 +8,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QThreadPool>
 #include <algorithm>
 #include <cmath>
@@ -44,17 +48,6 @@ QPoint KeptInScrollingClient(const QWidget* parent, QPoint position) {
   }
   return QPoint(std::max(position.x(), 0), std::max(position.y(), top));
 }
-
-// Restores a flag when the scope ends, also when drawing throws.
-class FlagRestorer {
- public:
-  FlagRestorer(bool& flag, bool value) : FFlag(flag), FSaved(flag) { flag = value; }
-  ~FlagRestorer() { FFlag = FSaved; }
-
- private:
-  bool& FFlag;
-  bool FSaved;
-};
 
 }  // namespace
 
@@ -186,7 +179,7 @@ void TBoardImage::resizeEvent(QResizeEvent* event) {
   int h = height();
   CanAutoSize(w, h);
   if (QSize(w, h) == size()) return;
-  FlagRestorer adjusting(FAdjustingSize, true);
+  const QScopedValueRollback adjusting(FAdjustingSize, true);
   resize(w, h);
 }
 
@@ -331,7 +324,7 @@ void TBoardImage::SetZoom(double value) {
     FUnzoomedChildren.clear();
     for (QObject* child : children()) {
       if (auto* highlight = qobject_cast<TBoardHighlight*>(child))
-        FUnzoomedChildren.insert(highlight, highlight->geometry());
+        FUnzoomedChildren.insert(child, highlight->geometry());
     }
   }
   FZoom = value;
@@ -342,13 +335,31 @@ void TBoardImage::SetZoom(double value) {
   const QPoint centreShift((width() - newSize.width()) / 2, (height() - newSize.height()) / 2);
   const bool centres = FCenterOnForm && !IsDesigning(this) && parentWidget() != nullptr;
   setGeometry(QRect(centres ? CentredPosition(newSize) : pos() + centreShift, newSize));
-  for (auto it = FUnzoomedChildren.constBegin(); it != FUnzoomedChildren.constEnd(); ++it) {
-    auto* child = const_cast<QWidget*>(it.key());
-    if (child->parentWidget() != this) continue;
-    child->setGeometry(ZoomedRect(it.value(), FZoom));
+  // Through the present children: the table holds no pointer that is followed.
+  for (QObject* object : children()) {
+    auto* child = qobject_cast<QWidget*>(object);
+    const auto unzoomed = FUnzoomedChildren.constFind(object);
+    if (child == nullptr || unzoomed == FUnzoomedChildren.constEnd()) continue;
+    child->setGeometry(ZoomedRect(*unzoomed, FZoom));
     if (auto* highlight = qobject_cast<TBoardHighlight*>(child)) highlight->LooksOutdated();
   }
   update();
+}
+
+void TBoardImage::childEvent(QChildEvent* event) {
+  QWidget::childEvent(event);
+  // A child that goes leaves the table; one removed while it is destroyed is no more than
+  // an address here, so it is only used as the key.
+  if (event->removed()) FUnzoomedChildren.remove(event->child());
+  // A circle placed on a zoomed board got its declared bounds: it zooms with the others
+  // from its first showing on.
+  if (event->polished() && FZoom != 1.0 && !FUnzoomedChildren.contains(event->child())) {
+    if (auto* highlight = qobject_cast<TBoardHighlight*>(event->child())) {
+      FUnzoomedChildren.insert(highlight, highlight->geometry());
+      highlight->setGeometry(ZoomedRect(highlight->geometry(), FZoom));
+      highlight->LooksOutdated();
+    }
+  }
 }
 
 void TBoardImage::SavePosition() {
@@ -405,7 +416,7 @@ void TBoardImage::paintEvent(QPaintEvent* /*event*/) {
   const QRect dest = DestinationRect();
   if (!FOpaque || !dest.contains(rect())) painter.fillRect(rect(), ToQColor(clBtnFace));
   if (designing) PaintDesignFrame(painter);
-  FlagRestorer painting(FPaintingPicture, true);
+  const QScopedValueRollback painting(FPaintingPicture, true);
   if (!FPicture.HasGraphic() || dest.isEmpty()) return;
   // Drawn in device pixels, one picture pixel to one screen pixel, from the grid pixel that
   // holds the destination's corner.

@@ -1,3 +1,5 @@
+// TBoardImage: the board photograph, parent of the highlight circles.
+
 #pragma once
 
 #include "boardsetup_export.h"
@@ -204,6 +206,7 @@ class BOARDSETUP_EXPORT TBoardImage : public QWidget {
 
  protected:
   bool event(QEvent* event) override;
+  void childEvent(QChildEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -263,6 +266,8 @@ class BOARDSETUP_EXPORT TBoardImage : public QWidget {
   TMouseEvent FOnMouseUp;
   double FZoom = 1.0;
   QSize FUnzoomedSize;
-  // The declared bounds of the children that zoom moves, taken when the zoom first leaves 1.
-  QHash<const QWidget*, QRect> FUnzoomedChildren;
+  // The declared bounds of the children that zoom moves, taken when the zoom first leaves 1
+  // or when a circle is first shown on a zoomed board. Keys are only compared, never followed:
+  // a child leaves the table when it is removed.
+  QHash<const QObject*, QRect> FUnzoomedChildren;
 };

@@ -1,3 +1,5 @@
+// Aligning a control to an edge of its parent and keeping it there.
+
 #include "setupctrls/control_align.h"
 
 #include "platform/anchors.h"

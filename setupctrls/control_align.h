@@ -1,3 +1,5 @@
+// Aligning a control to an edge of its parent.
+
 #pragma once
 
 #include "boardsetup_export.h"

@@ -1,3 +1,6 @@
+// THelpForm: the help text, its size for the screen, its place over the main window, and the
+// tour's start.
+
 #include "setupctrls/help_form.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -74,7 +77,6 @@ void MarkColouredWords(QTextDocument* document) {
 
 // Looks for a window frame that the window manager adds after the window is shown.
 constexpr int kFrameLooks = 40;
-constexpr int kFrameLookInterval = 50;  // ms
 constexpr int kSteadyLooks = 3;
 
 }  // namespace
@@ -296,9 +298,8 @@ void THelpForm::showEvent(QShowEvent* event) {
 }
 
 void THelpForm::LookForFrame() {
-  if (!isVisible() || FFrameLooksLeft <= 0) return;
-  --FFrameLooksLeft;
-  QTimer::singleShot(kFrameLookInterval, this, [this] {
+  if (!isVisible()) return;
+  LookAgainLater(this, FFrameLooksLeft, [this] {
     if (!isVisible()) return;
     const QWindow* window = windowHandle();
     const bool framed = window != nullptr && window->isExposed() && !window->frameMargins().isNull();

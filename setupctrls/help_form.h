@@ -1,3 +1,5 @@
+// THelpForm: the help window of the setup supporter.
+
 #pragma once
 
 #include "boardsetup_export.h"

@@ -1,3 +1,5 @@
+// The jumper drawings as vector shapes: the work box mapped to the target, and each header.
+
 #include "setupctrls/jumper_drawing.h"
 
 #include "setupctrls/three_jumper.h"

@@ -1,3 +1,5 @@
+// The jumper drawings as vector shapes, for paper and any painter.
+
 #pragma once
 
 #include "boardsetup_export.h"

@@ -1,3 +1,5 @@
+// TJumperFrame: the shared properties, the drawing composed at the device ratio, and its paint.
+
 #include "setupctrls/jumper_frame.h"
 
 #include <QAccessible>

@@ -1,3 +1,5 @@
+// TJumperFrame: what the two- and three-pin jumper drawings share.
+
 #pragma once
 
 #include "boardsetup_export.h"

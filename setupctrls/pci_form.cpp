@@ -1,3 +1,5 @@
+// TPCIForm: the list of installed cards and where the window opens.
+
 #include "setupctrls/pci_form.h"
 
 #include <QCloseEvent>

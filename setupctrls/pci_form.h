@@ -1,3 +1,5 @@
+// TPCIForm: the installed-cards window of the setup supporter.
+
 #pragma once
 
 #include "boardsetup_export.h"

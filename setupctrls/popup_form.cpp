@@ -1,3 +1,6 @@
+// TPopupForm: the circle's popup, its panel, memo and buttons, its place beside the board and
+// the correction for the real window frame.
+
 #include "setupctrls/popup_form.h"
 
 #include <QApplication>
@@ -206,9 +209,8 @@ void TPopupForm::CorrectForRealFrame() {
   MoveOuterTo(outer);
   // A window manager may frame the window, or carry out the move, a little later without
   // any event reaching the window; look again for a while.
-  if (isVisible() && FFrameLooksLeft > 0) {
-    --FFrameLooksLeft;
-    QTimer::singleShot(kFrameLookInterval, this, [this] {
+  if (isVisible()) {
+    LookAgainLater(this, FFrameLooksLeft, [this] {
       if (!FCorrectionQueued) CorrectForRealFrame();
     });
   }

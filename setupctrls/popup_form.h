@@ -1,3 +1,5 @@
+// TPopupForm: the popup window a highlight circle opens.
+
 #pragma once
 
 #include "boardsetup_export.h"

@@ -1,3 +1,5 @@
+// TRadioPanel: its properties, frame drawing, radio group of jumpers and change event.
+
 #include "setupctrls/radio_panel.h"
 
 #include <QPainter>

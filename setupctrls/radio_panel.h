@@ -1,3 +1,5 @@
+// TRadioPanel: the option panel that a circle's popup shows.
+
 #pragma once
 
 #include "boardsetup_export.h"

@@ -1,3 +1,5 @@
+// The highlight ring: the looks' colours and strengths, and drawing the ring pixel for pixel.
+
 #include "setupctrls/ring.h"
 
 #include <algorithm>

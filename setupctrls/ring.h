@@ -1,3 +1,5 @@
+// The highlight ring drawn into the photograph, and the looks of each highlight type.
+
 #pragma once
 
 #include "boardsetup_export.h"

@@ -1,3 +1,6 @@
+// TSetupSupporter: the card's name from the driver, the header, and the help, support and
+// installed-cards windows it builds.
+
 #include "setupctrls/setup_supporter.h"
 
 #include <QFontMetrics>
@@ -112,6 +115,12 @@ void TSetupSupporter::FirstIdle(QObject* /*Sender*/, bool& /*Done*/) {
   BuildWindows();
 }
 
+QFont TSetupSupporter::HeaderFont() {
+  QFont font(QStringLiteral("Tahoma"), kHeaderFontPoints);
+  font.setBold(true);
+  return font;
+}
+
 void TSetupSupporter::BuildWindows() {
   // A page under design gets nothing added to it.
   if (IsDesigning(this)) return;
@@ -126,8 +135,7 @@ void TSetupSupporter::BuildWindows() {
   auto* header = new QLabel(client);
   header->setObjectName(QStringLiteral("HeaderLabel"));
   header->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  QFont headerFont(QStringLiteral("Tahoma"), kHeaderFontPoints);
-  headerFont.setBold(true);
+  const QFont headerFont = HeaderFont();
   header->setFont(headerFont);
   QPalette colours = header->palette();
   colours.setColor(QPalette::WindowText, ToQColor(clBlack));

@@ -1,3 +1,5 @@
+// TSetupSupporter: the page's non-visual supporter that names the card and builds its windows.
+
 #pragma once
 
 #include "boardsetup_export.h"
@@ -106,6 +108,8 @@ class BOARDSETUP_EXPORT TSetupSupporter : public QObject {
 
   // What the supporter has built on the main form; empty until the first idle moment.
   QLabel* HeaderLabel() const { return FHeaderLabel; }
+  // The header's font, for a page that leaves room for the header before it is built.
+  static QFont HeaderFont();
   THelpForm* HelpForm() const { return FHelpForm; }
   TTechForm* TechForm() const { return FTechForm; }
   TPCIForm* PCIForm() const { return FPCIForm; }

@@ -1,3 +1,5 @@
+// The enumerations the components publish.
+
 #pragma once
 
 #include "boardsetup_export.h"

@@ -1,3 +1,5 @@
+// TSupporterFace: the supporter's face in a designed page.
+
 #include "setupctrls/supporter_face.h"
 
 #include <QPainter>

@@ -1,3 +1,5 @@
+// TSupporterFace: the setup supporter as a page drawn in a form designer places it.
+
 #pragma once
 
 #include "boardsetup_export.h"

@@ -1,3 +1,5 @@
+// TTechForm: the technical support text and where the window opens.
+
 #include "setupctrls/tech_form.h"
 
 #include <QCloseEvent>

@@ -1,3 +1,5 @@
+// TTechForm: the technical support window of the setup supporter.
+
 #pragma once
 
 #include "boardsetup_export.h"

@@ -1,3 +1,5 @@
+// TThreeJumper: its measures, its cap's state and click, and its work drawing.
+
 #include "setupctrls/three_jumper.h"
 
 #include <algorithm>

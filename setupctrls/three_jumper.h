@@ -1,3 +1,5 @@
+// TThreeJumper: a clickable three-pin jumper.
+
 #pragma once
 
 #include "boardsetup_export.h"

@@ -1,3 +1,5 @@
+// TTwoJumper: its measures, its cap's state and click, and its work drawing.
+
 #include "setupctrls/two_jumper.h"
 
 #include <QPointer>

@@ -1,3 +1,5 @@
+// TTwoJumper: a clickable two-pin jumper.
+
 #pragma once
 
 #include "boardsetup_export.h"

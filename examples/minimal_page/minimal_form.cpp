@@ -35,7 +35,8 @@ void TMinimalForm::FormCreate(QObject* /*Sender*/) {
   // The supporter builds its header and windows at the first idle moment, once the
   // window is up.
   TSetupSupporter* supporter = SetSup->Supporter();
-  Application().SetOnIdle([supporter](QObject* sender, bool& done) { supporter->FirstIdle(sender, done); });
+  Application().SetOnIdle([supporter](QObject* sender, bool& done) { supporter->FirstIdle(sender, done); },
+                          supporter);
   // The jumper is drawn open; the list starts on the matching entry. Setting the
   // index from code raises no change event.
   termCOMBO->setCurrentIndex(kNotTerminated);

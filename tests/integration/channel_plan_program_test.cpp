@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -92,6 +94,36 @@ TEST(ChannelPlanProgram, ChangesAreSavedAndFoundAgainByTheNextStart) {
   EXPECT_EQ(next.form->Plan().Mode(1).Name(), QStringLiteral("Channel Disabled"));
   EXPECT_EQ(next.form->Plan().Mode(3).Name(), QStringLiteral("RS 485 Four Wire Mode-TERM"));
   EXPECT_FALSE(next.form->Plan().DiffersFromFactory(0));
+}
+
+TEST(ChannelPlanProgram, TheWindowEditsTheFormsOnePlan) {
+  ConfigFolder config;
+  Program program;
+  TChannelPlanWindow* window = program.OpenPlan();
+  // A plan set on the form while the window is open is the one the window shows and edits.
+  TChannelPlan plan;
+  plan.SetMode(0, TChannelMode(TChannelMode::cmFourWire));
+  program.form->SetPlan(plan);
+  EXPECT_EQ(window->ModeList(0)->currentText(), plan.Mode(0).Name());
+  window->ModeList(2)->setCurrentIndex(6);
+  emit window->ModeList(2)->activated(6);
+  EXPECT_EQ(program.form->Plan().Mode(0), plan.Mode(0));
+  EXPECT_EQ(program.form->Plan().Mode(2).Name(), QStringLiteral("Channel Disabled"));
+}
+
+TEST(ChannelPlanProgram, TheBlocksNamesAreInTheMainWindowsFace) {
+  ConfigFolder config;
+  Program program;
+  TChannelPlanWindow* window = program.OpenPlan();
+  const QFontInfo page(program.form->font());
+  const auto* block = window->Row(0)->findChild<QWidget*>(QStringLiteral("BlockA"));
+  ASSERT_NE(block, nullptr);
+  const QList<QLabel*> names = block->findChildren<QLabel*>();
+  ASSERT_FALSE(names.isEmpty());
+  for (const QLabel* name : names) {
+    EXPECT_EQ(QFontInfo(name->font()).family(), page.family()) << name->text().toStdString();
+    EXPECT_EQ(QFontInfo(name->font()).pixelSize(), page.pixelSize()) << name->text().toStdString();
+  }
 }
 
 TEST(ChannelPlanProgram, AFailedSaveIsSaidOnceAndThePlanStaysInUse) {

@@ -1,7 +1,7 @@
 // A long random walk over the whole product page: ten thousand user actions from a seeded
 // generator, with the page's promises checked after every one of them, and the resident
-// memory of the process watched once the page has settled in. Replay a failing walk with
-// SOAK_SEED=<seed> as printed at the start.
+// memory of the process watched once the page has settled in. Every run takes the same walk,
+// so a failure repeats; SOAK_SEED=<seed> walks another one.
 
 #include <gtest/gtest.h>
 
@@ -125,7 +125,10 @@ long ResidentKiB() {
   return -1;
 }
 
-// The seed from SOAK_SEED, or a fresh one. An unreadable SOAK_SEED is reported, not
+// The walk every run takes unless SOAK_SEED names another.
+constexpr std::uint32_t kDefaultSeed = 20261212;
+
+// The seed from SOAK_SEED, or the default one. An unreadable SOAK_SEED is reported, not
 // silently replaced, so that a replay never runs some other walk.
 std::optional<std::uint32_t> SoakSeed() {
   if (const char* text = std::getenv("SOAK_SEED"); text != nullptr && *text != '\0') {
@@ -134,7 +137,7 @@ std::optional<std::uint32_t> SoakSeed() {
     if (*end != '\0' || value > 0xFFFFFFFFull) return std::nullopt;
     return static_cast<std::uint32_t>(value);
   }
-  return std::random_device{}();
+  return kDefaultSeed;
 }
 
 // The product page as the program shows it, with the supporter's windows built and the

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/colour.h"
+#include "setupctrls/board_highlight.h"
 #include "support/pictures.h"
 
 namespace {
@@ -276,14 +277,68 @@ TEST(BoardImage, CentresWhenItsWindowShows) {
   EXPECT_EQ(page.image->DesignTop(), 74);
 }
 
+// Zoom and the circles on it: a circle deleted on a zoomed board is forgotten (the next zoom
+// once read it after it was freed), and a circle placed on a zoomed board zooms like the others.
+struct ZoomedPage : Page {
+  TBoardHighlight* kept = nullptr;
+
+  ZoomedPage() {
+    image->SetCenterOnForm(false);
+    image->SetAutoSize(false);
+    image->setGeometry(0, 0, 400, 200);
+    kept = Circle(QRect(10, 10, 20, 20));
+  }
+  TBoardHighlight* Circle(const QRect& bounds) {
+    auto* circle = new TBoardHighlight(image);
+    circle->setGeometry(bounds);
+    return circle;
+  }
+};
+
+TEST(BoardImageZoom, ACircleDeletedOnAZoomedBoardIsForgotten) {
+  ZoomedPage page;
+  TBoardHighlight* gone = page.Circle(QRect(40, 10, 20, 20));
+  page.image->SetZoom(2.0);
+  delete gone;
+  page.image->SetZoom(3.0);
+  EXPECT_EQ(page.kept->geometry(), QRect(30, 30, 60, 60));
+  page.image->SetZoom(1.0);
+  EXPECT_EQ(page.kept->geometry(), QRect(10, 10, 20, 20));
+}
+
+TEST(BoardImageZoom, ACircleMovedToAnotherParentLeavesTheZoom) {
+  ZoomedPage page;
+  QWidget elsewhere;
+  TBoardHighlight* moved = page.Circle(QRect(40, 10, 20, 20));
+  page.image->SetZoom(2.0);
+  moved->setParent(&elsewhere);
+  moved->setGeometry(1, 2, 3, 4);
+  page.image->SetZoom(4.0);
+  EXPECT_EQ(moved->geometry(), QRect(1, 2, 3, 4));
+  EXPECT_EQ(page.kept->geometry(), QRect(40, 40, 80, 80));
+}
+
+TEST(BoardImageZoom, ACirclePlacedOnAZoomedBoardZoomsFromItsFirstShowing) {
+  ZoomedPage page;
+  page.form->show();
+  page.image->SetZoom(2.0);
+  TBoardHighlight* late = page.Circle(QRect(50, 20, 30, 10));
+  late->show();
+  EXPECT_EQ(late->geometry(), QRect(100, 40, 60, 20));
+  EXPECT_EQ(page.image->UnzoomedGeometry(late), QRect(50, 20, 30, 10));
+  page.image->SetZoom(3.0);
+  EXPECT_EQ(late->geometry(), QRect(150, 60, 90, 30));
+  page.image->SetZoom(1.0);
+  EXPECT_EQ(late->geometry(), QRect(50, 20, 30, 10));
+  EXPECT_EQ(page.kept->geometry(), QRect(10, 10, 20, 20));
+}
+
 TEST(BoardImage, TourMessageWithoutFirstDoesNothing) {
   Page page;
   QEvent tour(WM_STARTTOUR);
   EXPECT_TRUE(QCoreApplication::sendEvent(page.image, &tour));
   EXPECT_EQ(page.image->First(), nullptr);
 }
-
-}  // namespace
 
 // --- Mouse events of the board itself ----------------------------------------------------
 
@@ -431,3 +486,5 @@ TEST(BoardImage, AShownBoardWithAutoSizeSnapsBackToThePicture) {
   page.image->resize(300, 200);
   EXPECT_EQ(page.image->size(), QSize(300, 200));
 }
+
+}  // namespace

@@ -133,6 +133,10 @@ TEST(BoardMenus, ProductPageListsItsCircles) {
   EXPECT_EQ(page.Entry("&Options", "LED info")->parent(), page.form.get());
   EXPECT_FALSE(page.Entry("&Options", "LED info")->isChecked());
   for (TBoardHighlight* c : {page.mode, page.led, page.usb}) EXPECT_EQ(c->MainMenu(), page.bar);
+  // Each circle names the menu that lists it.
+  EXPECT_EQ(page.mode->EntryMenu(), page.Menu("&Settings"));
+  EXPECT_EQ(page.led->EntryMenu(), page.Menu("&Options"));
+  EXPECT_EQ(page.usb->EntryMenu(), page.Menu("&Options"));
 }
 
 struct OrderCase {
@@ -369,6 +373,7 @@ TEST(BoardMenus, WithoutAMenuNothingIsListed) {
   page.Show();
   EXPECT_EQ(page.BarCaptions(), QStringList({"&File", "&Help"}));
   EXPECT_EQ(circle->MainMenu(), nullptr);
+  EXPECT_EQ(circle->EntryMenu(), nullptr);
   circle->MenuItemClick(circle);
   Settle();
   ASSERT_NE(circle->Popup(), nullptr);

@@ -19,12 +19,13 @@ namespace {
 using mode_table::kRows;
 
 struct PlanPage {
+  TChannelPlan plan;  // the owner's plan, which the window edits
   std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
   TBoardImage* board = nullptr;
   TChannelPlanWindow* window = nullptr;
   std::vector<TChannelPlan> saved;
 
-  explicit PlanPage(const TChannelPlan& plan = {}) {
+  explicit PlanPage(const TChannelPlan& initial = {}) : plan(initial) {
     host->resize(800, 500);
     board = new TBoardImage(host.get());
     board->SetCenterOnForm(false);

@@ -71,4 +71,27 @@ TEST(IdleEvent, AMainFormClosedBeforeItsFirstPaintDoesNotHoldTheHandlerBack) {
   Application().SetOnIdle({});
 }
 
+TEST(IdleEvent, AHandlerGoesWithItsOwner) {
+  auto owner = std::make_unique<QObject>();
+  bool ran = false;
+  Application().SetOnIdle([&](QObject*, bool&) { ran = true; }, owner.get());
+  owner.reset();  // before the loop runs
+  EXPECT_FALSE(Application().OnIdle());
+  Settle();
+  EXPECT_FALSE(ran);
+}
+
+TEST(IdleEvent, AReplacedHandlerIsNotClearedByTheOldOwner) {
+  auto owner = std::make_unique<QObject>();
+  Application().SetOnIdle([](QObject*, bool&) {}, owner.get());
+  bool ran = false;
+  Application().SetOnIdle([&](QObject*, bool& done) {
+    ran = true;
+    done = true;
+  });
+  owner.reset();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 5000));
+  Application().SetOnIdle({});
+}
+
 }  // namespace

@@ -97,6 +97,14 @@ TEST(MainForm, FormCreateHandsTheFirstIdleMomentToTheSupporter) {
   EXPECT_FALSE(static_cast<bool>(Application().OnIdle()));
 }
 
+TEST(MainForm, AFormGoneBeforeItsFirstIdleMomentTakesItsIdleHandlerAlong) {
+  NewForm().reset();
+  EXPECT_FALSE(static_cast<bool>(Application().OnIdle()));
+  // A second form's supporter builds its windows as before.
+  auto form = NewForm();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form->SetSup->HelpForm() != nullptr; }, 5000));
+}
+
 TEST(MainForm, HelpCommandsShowTheSupportersWindows) {
   MessageBoxRecorder boxes;
   auto form = NewForm();

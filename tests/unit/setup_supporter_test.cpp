@@ -216,6 +216,8 @@ TEST(SetupSupporter, HeaderLabel) {
   EXPECT_EQ(header->font().family(), QStringLiteral("Tahoma"));
   EXPECT_EQ(header->font().pointSize(), 18);
   EXPECT_TRUE(header->font().bold());
+  // A page that leaves room for the header before it is built measures this font.
+  EXPECT_EQ(header->font(), TSetupSupporter::HeaderFont());
   EXPECT_EQ(header->palette().color(QPalette::WindowText), QColor(Qt::black));
   EXPECT_TRUE(header->isVisible());
   EXPECT_EQ(header->geometry().topLeft(), QPoint(0, 0));

@@ -48,10 +48,7 @@ struct Form {
     form = std::make_unique<TMainForm>();
     Application().SetMainForm(form.get());
   }
-  ~Form() {
-    Application().SetOnIdle({});
-    Application().SetMainForm(nullptr);
-  }
+  ~Form() { Application().SetMainForm(nullptr); }
 
   TBoardImage* Board() const { return form->BoardImage1; }
 

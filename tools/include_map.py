@@ -1,0 +1,165 @@
+#!/usr/bin/env python3
+"""Draws the layers and their components from the code's own includes, and checks them.
+
+A component is a file pair (`board_image.h` with `board_image.cpp`) or a source file of its
+own. Component A depends on B when a file of A includes B's header. The layers are the
+folders `platform`, `driver`, `setupctrls` and `app`, each allowed to include only itself and
+the layers below it; `designer` is the form designer plugin, which links the component set and
+so may include `setupctrls` and `platform` only.
+
+    tools/include_map.py [ROOT]           prints the map (the diagram in docs/architecture.md)
+    tools/include_map.py --check [ROOT]   fails on an upward include or a new include circle
+"""
+
+import re
+import sys
+from pathlib import Path
+
+LAYERS = ["platform", "driver", "setupctrls", "app"]
+# What each folder may include, itself included.
+ALLOWED = {
+    "platform": {"platform"},
+    "driver": {"driver", "platform"},
+    "setupctrls": {"setupctrls", "driver", "platform"},
+    "app": {"app", "setupctrls", "driver", "platform"},
+    "designer": {"designer", "setupctrls", "platform"},
+}
+FOLDERS = list(ALLOWED)
+
+# The include circles the code has today, each a set of components in one folder. The
+# rearrangement into subsystem folders breaks them through small interfaces the lower file
+# owns; each circle broken is taken off this list. A circle not listed here, or one that has
+# grown, fails the check.
+KNOWN_CIRCLES = [
+    # The board reaches its circles, the circles their board and popup, the popup its circle.
+    {"setupctrls/board_highlight", "setupctrls/board_image", "setupctrls/popup_form"},
+    # The option panel reaches its two-pin jumpers, which reach their panel and frame, and the
+    # jumper frame reaches the panel.
+    {"setupctrls/jumper_frame", "setupctrls/radio_panel", "setupctrls/two_jumper"},
+]
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+
+
+def components(root):
+    """Maps each component ("folder/name") to the project headers its files include."""
+    deps = {}
+    for folder in FOLDERS:
+        for path in sorted((root / folder).glob("*")):
+            if path.suffix not in (".h", ".cpp"):
+                continue
+            name = f"{folder}/{path.stem}"
+            included = deps.setdefault(name, set())
+            for header in INCLUDE.findall(path.read_text(encoding="utf-8", errors="replace")):
+                target = str(Path(header).with_suffix(""))
+                if target.split("/")[0] in FOLDERS and target != name:
+                    included.add(target)
+    return deps
+
+
+def circles(deps):
+    """The strongly connected components of more than one component (Tarjan's algorithm)."""
+    index, low, stack, on_stack, found = {}, {}, [], set(), []
+
+    def visit(node):
+        index[node] = low[node] = len(index)
+        stack.append(node)
+        on_stack.add(node)
+        for nxt in sorted(deps.get(node, ())):
+            if nxt not in deps:
+                continue
+            if nxt not in index:
+                visit(nxt)
+                low[node] = min(low[node], low[nxt])
+            elif nxt in on_stack:
+                low[node] = min(low[node], index[nxt])
+        if low[node] == index[node]:
+            group = set()
+            while True:
+                member = stack.pop()
+                on_stack.discard(member)
+                group.add(member)
+                if member == node:
+                    break
+            if len(group) > 1:
+                found.append(group)
+
+    sys.setrecursionlimit(10000)
+    for node in sorted(deps):
+        if node not in index:
+            visit(node)
+    return found
+
+
+def upward(deps):
+    """Includes that reach a folder the including folder may not use."""
+    return sorted(
+        (name, target)
+        for name, targets in deps.items()
+        for target in targets
+        if target.split("/")[0] not in ALLOWED[name.split("/")[0]]
+    )
+
+
+def problems(deps):
+    found = [f"{a} includes {b}: {a.split('/')[0]} may not include {b.split('/')[0]}" for a, b in upward(deps)]
+    for group in circles(deps):
+        if not any(group <= known for known in KNOWN_CIRCLES):
+            found.append("new include circle: " + " -> ".join(sorted(group)))
+    for target in sorted({t for targets in deps.values() for t in targets if t not in deps}):
+        found.append(f"included but not found: {target}.h")
+    return found
+
+
+def draw(deps):
+    """The map as text: the layers top down, each with its components, what it includes
+    from the layers below, and the circles inside it."""
+    lines = []
+    groups = circles(deps)
+    for folder in ["designer"] + LAYERS[::-1]:
+        names = sorted(n for n in deps if n.split("/")[0] == folder)
+        if not names:
+            continue
+        below = {}
+        for name in names:
+            for target in deps[name]:
+                other = target.split("/")[0]
+                if other != folder:
+                    below[other] = below.get(other, 0) + 1
+        uses = ", ".join(f"{layer} ({count})" for layer, count in sorted(below.items(), key=lambda i: FOLDERS.index(i[0])))
+        count = f"{len(names)} component" + ("" if len(names) == 1 else "s")
+        lines.append(f"{folder}/  {count}" + (f"  -> {uses}" if uses else ""))
+        stems = [n.split("/")[1] for n in names]
+        row = "    "
+        for stem in stems:
+            if len(row) + len(stem) + 1 > 96:
+                lines.append(row.rstrip())
+                row = "    "
+            row += stem + " "
+        lines.append(row.rstrip())
+        for group in groups:
+            if next(iter(group)).split("/")[0] == folder:
+                lines.append("    circle: " + " <-> ".join(n.split("/")[1] for n in sorted(group)))
+        if folder != LAYERS[0]:
+            lines.append("      |")
+    return "\n".join(lines)
+
+
+def main(argv):
+    check = "--check" in argv
+    args = [a for a in argv if a != "--check"]
+    root = Path(args[0]) if args else Path(__file__).resolve().parent.parent
+    deps = components(root)
+    if not check:
+        print(draw(deps))
+        return 0
+    found = problems(deps)
+    for line in found:
+        print(line)
+    if not found:
+        print(f"layering: {len(deps)} components, no upward include, no new circle")
+    return 1 if found else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
