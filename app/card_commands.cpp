@@ -18,8 +18,8 @@
 #include "app/settings_store.h"
 #include "platform/application.h"
 #include "platform/declare.h"
-#include "setupctrls/radio_panel.h"
 #include "setupctrls/board_highlight.h"
+#include "setupctrls/radio_panel.h"
 
 namespace {
 

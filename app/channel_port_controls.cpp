@@ -115,10 +115,11 @@ void TChannelPortControls::Save() {
   }
   if (FSaveFailureShown) return;
   FSaveFailureShown = true;
-  QMessageBox::warning(FWindow, QStringLiteral("Channel Plan"),
-                       QStringLiteral("The channels' ports could not be saved. %1.\n\nThey stay in use until the "
-                                      "program closes.")
-                           .arg(error));
+  QMessageBox::warning(
+      FWindow, QStringLiteral("Channel Plan"),
+      QStringLiteral("The channels' ports could not be saved. %1.\n\nThey stay in use until the "
+                     "program closes.")
+          .arg(error));
 }
 
 void TChannelPortControls::ApplyToPorts() {

@@ -5,9 +5,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QPushButton>
-#include <optional>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "app/channel_plan.h"
 #include "app/channel_ports.h"

@@ -32,7 +32,9 @@ TChannelPorts TChannelPorts::Proposed(const QList<TSerialPortInfo>& ports) {
 
 namespace {
 
-QString Key(int channel) { return QLatin1String(kGroup) + QLatin1Char('/') + TChannelPlan::ChannelLetter(channel); }
+QString Key(int channel) {
+  return QLatin1String(kGroup) + QLatin1Char('/') + TChannelPlan::ChannelLetter(channel);
+}
 
 }  // namespace
 

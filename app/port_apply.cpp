@@ -18,8 +18,9 @@ QList<TPortApplyLine> ApplyPlanToPorts(const TChannelPlan& plan, const TChannelP
     if (!plan.IsSet(channel)) {
       // A mode that could not be read is never taken for RS-232: the port keeps its state.
       line.Result.Problem = ppOther;
-      line.Result.Reason = QStringLiteral("%1: %2 is not set (saved value \"%3\"); choose its mode first")
-                               .arg(line.Device, TChannelPlan::ChannelName(channel), plan.UnreadValue(channel));
+      line.Result.Reason =
+          QStringLiteral("%1: %2 is not set (saved value \"%3\"); choose its mode first")
+              .arg(line.Device, TChannelPlan::ChannelName(channel), plan.UnreadValue(channel));
     } else if (first != channel) {
       line.Result.Problem = ppOther;
       line.Result.Reason = QStringLiteral("%1: also the port of %2; one port serves one channel")

@@ -69,7 +69,27 @@ QString TUserGuideWindow::GuideText() {
       "<p><code>Settings --export-card card.pdf --channel A=rs485-2w --channel D=off</code> writes a card "
       "without a window. Modes: <code>rs232</code>, <code>rs422</code>, <code>rs485-4w</code>, "
       "<code>rs485-4w-term</code>, <code>rs485-2w</code>, <code>rs485-2w-term</code>, <code>off</code>. "
-      "<code>Settings --help</code> lists every option.</p>");
+      "<code>Settings --help</code> lists every option.</p>"
+      "<h3>Serial ports</h3>"
+      "<p>With the card in the computer, each channel is a serial port of Linux, such as "
+      "<code>/dev/ttyS4</code>. In <b>Channel Plan</b>, each channel's <b>Port</b> list shows its port; the "
+      "first time, the program proposes the ports of the first card with four ports (A the first, B the "
+      "second ...). Choose another port or <b>Not assigned</b> if that is wrong; the choice is saved with "
+      "the plan.</p>"
+      "<p><b>Apply to Ports</b> tells each port's driver the RS-485 state of its channel's mode and lists "
+      "what "
+      "every driver now does, or why a port could not be set: the driver has no RS-485 control, another "
+      "program uses the port, or you may not open it (then ask for membership of the <code>dialout</code> "
+      "group and log in again). A port that could not be set keeps its earlier state. The setting lasts "
+      "until the computer restarts; to have it set at every start, enable the service once: "
+      "<code>sudo systemctl enable nb-quadport-apply-ports.service</code>.</p>"
+      "<p><b>Test...</b> on a row tests the channel: put a loopback plug on the port (RS-232, RS-422, "
+      "four-wire RS-485), or wire it to another channel's port and choose that port under "
+      "<b>Connection</b> (two-wire RS-485 is tested only this way). The window counts bytes and the frames "
+      "lost, damaged or out of order; <b>Stop</b> ends the test at any moment, and the port gets its "
+      "earlier settings back. From a terminal: <code>Settings --list-ports</code>, "
+      "<code>Settings --apply-ports</code>, <code>Settings --test-port /dev/ttyS4 [--peer /dev/ttyS5]</code>."
+      "</p>");
 }
 
 void TUserGuideWindow::showEvent(QShowEvent* event) {

@@ -23,7 +23,8 @@ function(setup_add_layer name alias)
   # The layers of the shared component set are built alike (position-independent, the same
   # definitions) and share the first one's precompiled headers; the program's layer has options
   # of its own and its own headers.
-  if(SETUP_PCH)
+  # A layer on Qt Core alone (the serial ports) has no widget headers to precompile.
+  if(SETUP_PCH AND NOT ARGN STREQUAL "Qt6::Core")
     if(name IN_LIST SETUP_SHARED_LAYERS AND TARGET platform AND NOT name STREQUAL "platform")
       target_precompile_headers(${name} REUSE_FROM platform)
     else()

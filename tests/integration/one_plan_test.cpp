@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -49,7 +48,7 @@ struct Program {
     return form->PlanWindow();
   }
   // The plan as the next start would find it.
-  TChannelPlan Saved() const { return LoadChannelPlan(*OpenSettingsStore()); }
+  TChannelPlan Saved() const { return LoadChannelPlan(TSettingsFile()); }
   QString Mode(int channel) const { return form->Plan().Mode(channel).Name(); }
   void ChooseInPopup(int entry) {
     form->modeCOMBO->setCurrentIndex(entry);
@@ -161,7 +160,7 @@ TEST(OnePlan, TheStatusLineNamesTheChannelTheZoomAndTheLastSave) {
   EXPECT_TRUE(p.form->StatusText().contains(QStringLiteral("Zoom 110 %")));
   p.form->ViewZoom->ActualSize();
   p.ChooseInPopup(1);
-  const QString saved = OpenSettingsStore()->fileName();
+  const QString saved = SettingsFilePath();
   EXPECT_EQ(p.form->StatusText(), QStringLiteral("Channel A: %1 | Zoom 100 % | Plan saved to %2")
                                       .arg(TChannelMode::FromEntry(1)->Name(), saved));
   // While the Mode Settings popup is open the line names its channel and the board outlines it.

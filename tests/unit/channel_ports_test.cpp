@@ -69,7 +69,8 @@ TEST(ChannelPorts, SavedPortsAndNotAssignedComeBackAndAreNotProposedAgain) {
   ports.SetPort(2, QStringLiteral("/dev/ttyUSB0"));
   QString error;
   EXPECT_FALSE(HasChannelPorts(TSettingsFile(file.path)));
-  ASSERT_EQ(SaveChannelPorts(file.path, std::nullopt, ports, &error), TSettingsFile::TSaved::Saved) << error.toStdString();
+  ASSERT_EQ(SaveChannelPorts(file.path, std::nullopt, ports, &error), TSettingsFile::TSaved::Saved)
+      << error.toStdString();
   const TSettingsFile store(file.path);
   EXPECT_TRUE(HasChannelPorts(store));
   EXPECT_EQ(LoadChannelPorts(store), ports);

@@ -118,6 +118,25 @@ TEST(PortCommands, OnePortForTwoChannelsIsRefusedForTheSecond) {
   EXPECT_TRUE(outcome.err.contains(QLatin1String("also the port of Channel B"))) << outcome.err.toStdString();
 }
 
+TEST(PortCommands, AChannelWhoseSavedModeCouldNotBeReadLeavesItsPortAloneUnlessGiven) {
+  TPty pty;
+  TChannelPorts saved;
+  saved.SetPort(0, pty.Path());
+  TChannelPlan plan;
+  plan.SetUnread(0, QStringLiteral("rs485-4wterm"));
+  // Never taken for RS-232: the port is named with the channel and the saved value.
+  const Outcome unread = RunCommand({{"apply-ports", {}}}, plan, saved);
+  EXPECT_EQ(unread.code, kPortExitFailed);
+  EXPECT_TRUE(unread.err.contains(QStringLiteral("Channel A is not set (saved value \"rs485-4wterm\")")))
+      << unread.err.toStdString();
+  EXPECT_FALSE(unread.err.contains(QLatin1String("RS-485 control"))) << unread.err.toStdString();
+  // --channel gives the mode for this run: then the port is tried (and a pty has no control).
+  const Outcome given = RunCommand({{"apply-ports", {}}, {"channel", {"A=rs485-4w"}}}, plan, saved);
+  EXPECT_TRUE(given.err.contains(QLatin1String("the driver has no RS-485 control")))
+      << given.err.toStdString();
+  EXPECT_FALSE(given.err.contains(QLatin1String("is not set"))) << given.err.toStdString();
+}
+
 TEST(PortCommands, TestPortPassesThroughALoopbackPlugAndFailsWithoutOne) {
   const struct {
     TPlugKind plug;
