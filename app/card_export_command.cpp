@@ -9,22 +9,10 @@
 
 namespace {
 
-constexpr auto kExportOption = "export-card";
-constexpr auto kChannelOption = "channel";
-
 QStringList ModeKeys() {
   QStringList keys;
   for (int i = 0; i < kModeCount; ++i) keys << TChannelMode::FromEntry(i)->Key();
   return keys;
-}
-
-QString ModeList() {
-  QStringList described;
-  for (int i = 0; i < kModeCount; ++i) {
-    const TChannelMode mode = *TChannelMode::FromEntry(i);
-    described << QStringLiteral("%1 (%2)").arg(mode.Key(), mode.Name());
-  }
-  return described.join(QStringLiteral(", "));
 }
 
 // Applies one "A=MODE" to the plan and gives its channel, or says what is wrong with it.
@@ -53,31 +41,15 @@ std::optional<int> ApplyChannel(const QString& given, TChannelPlan& plan, QStrin
 
 }  // namespace
 
-void AddCardExportOptions(QCommandLineParser& parser) {
-  parser.addOption(QCommandLineOption(
-      QLatin1String(kExportOption),
-      QStringLiteral(
-          "Write the jumper card for the saved channel plan to FILE (.pdf, .png or .txt) and exit, "
-          "without opening a window."),
-      QStringLiteral("FILE")));
-  parser.addOption(QCommandLineOption(
-      QLatin1String(kChannelOption),
-      QStringLiteral(
-          "With --export-card or --apply-ports: set channel LETTER (A to D) to MODE; may be repeated. "
-          "MODE is one of: %1.")
-          .arg(ModeList()),
-      QStringLiteral("LETTER=MODE")));
-}
-
 int RunCardExport(const QMap<QString, QStringList>& values, const TChannelPlan& saved, const QDate& date,
                   QTextStream& out, QTextStream& err, const QString& savedProblem) {
   auto usage = [&](const QString& line) {
     err << line << Qt::endl;
     return kExitUsage;
   };
-  if (!values.contains(QLatin1String(kExportOption)))
+  if (!values.contains(QLatin1String(kExportCardOption)))
     return usage(QStringLiteral("--channel needs --export-card FILE"));
-  const QStringList files = values.value(QLatin1String(kExportOption));
+  const QStringList files = values.value(QLatin1String(kExportCardOption));
   if (files.size() > 1) return usage(QStringLiteral("--export-card given more than once; give one FILE"));
   const QString file = files.value(0);
   if (file.isEmpty()) return usage(QStringLiteral("--export-card needs a FILE name"));

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include "app/card_export_options.h"
 #include "app/channel_plan.h"
 
 // The jumper card from a script: `Settings --export-card FILE [--channel A=MODE ...]`
@@ -20,10 +21,6 @@
 constexpr int kExitWritten = 0;
 constexpr int kExitWriteFailed = 1;
 constexpr int kExitUsage = 2;
-
-// Adds --export-card and --channel, with the modes they accept, to a parser (and so to
-// its --help).
-void AddCardExportOptions(QCommandLineParser& parser);
 
 // Runs the export that the program's command line (command_line.h) asked for, with its values.
 // Writes one line: on success to `out`, on failure to `err`. `savedProblem` is set when the

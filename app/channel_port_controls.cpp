@@ -44,7 +44,7 @@ TChannelPortControls::TChannelPortControls(QWidget* window, TPlanSource plan)
   const TSettingsFile store;
   FPorts = LoadOrProposeChannelPorts(store, FAvailable);
   if (HasChannelPorts(store)) FSavedPorts = LoadChannelPorts(store);
-  FApply = new QPushButton(QStringLiteral("&Apply to Ports"), window);
+  FApply = new QPushButton(QStringLiteral("Apply to &Ports"), window);
   FApply->setObjectName(QStringLiteral("ApplyToPortsButton"));
   FApply->setAutoDefault(false);
   FApply->setToolTip(QStringLiteral("Set each channel's serial port to its mode's RS-485 state"));

@@ -2,7 +2,7 @@
 
 #include "app/command_line.h"
 
-#include "app/card_export_command.h"
+#include "app/card_export_options.h"
 #include "app/port_commands.h"
 
 #include <QCommandLineParser>

@@ -37,7 +37,7 @@ TPortTestWindow::TPortTestWindow(QWidget* parent, const QString& channelName, co
   if (!twoWire) FConnection->addItem(QStringLiteral("Loopback plug on this port"), QString());
   for (const TPeer& peer : peers)
     FConnection->addItem(QStringLiteral("To %1").arg(peer.Caption), peer.Device);
-  form->addRow(QStringLiteral("C&onnection:"), FConnection);
+  form->addRow(QStringLiteral("Co&nnection:"), FConnection);
   FBaud = new QComboBox(this);
   FBaud->setObjectName(QStringLiteral("BaudList"));
   for (int baud : kBauds) FBaud->addItem(QString::number(baud), baud);
@@ -87,7 +87,7 @@ TPortTestWindow::TPortTestWindow(QWidget* parent, const QString& channelName, co
   ShowProgress({});
 
   auto* buttons = new QHBoxLayout;
-  FStart = new QPushButton(QStringLiteral("&Start"), this);
+  FStart = new QPushButton(QStringLiteral("St&art"), this);
   FStart->setObjectName(QStringLiteral("StartButton"));
   FStop = new QPushButton(QStringLiteral("S&top"), this);
   FStop->setObjectName(QStringLiteral("StopButton"));

@@ -50,7 +50,8 @@ endfunction()
 # program is built with the same options and takes its precompiled headers from one small
 # target of those options, so that building one program never waits for another.
 function(_setup_add_test_program program)
-  add_executable(${program} ${ARGN} ${CMAKE_SOURCE_DIR}/tests/support/test_support.cpp)
+  add_executable(${program} ${ARGN} ${CMAKE_SOURCE_DIR}/tests/support/test_support.cpp
+                            ${CMAKE_SOURCE_DIR}/tests/support/driver_path.cpp)
   target_include_directories(${program} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${program} PRIVATE setup::app GTest::gtest GTest::gtest_main Qt6::Test)
   if(SETUP_PCH)

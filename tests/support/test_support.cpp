@@ -4,8 +4,6 @@
 
 #include <QApplication>
 
-#include "driver/kordrv.h"
-
 namespace {
 
 // One QApplication for the whole test executable, created before the first test.
@@ -25,14 +23,6 @@ class QtEnvironment : public ::testing::Environment {
 
 [[maybe_unused]] ::testing::Environment* const kQtEnvironment =
     ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-// A test that runs against a substitute card driver names its file here, as a page gives the
-// library's path; the binding never looks on the library search path.
-[[maybe_unused]] const bool kDriverPathGiven = [] {
-  const QByteArray path = qgetenv("SETUP_TEST_DRIVER_LIBRARY");
-  if (!path.isEmpty()) SetDriverLibraryPath(path.constData());
-  return true;
-}();
 
 }  // namespace
 

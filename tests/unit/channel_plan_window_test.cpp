@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QTest>
 #include <memory>
 
@@ -246,6 +248,23 @@ TEST(ChannelPlanWindow, TabReachesEveryListThenTheButtonsAndKeysChoose) {
     mnemonics << QKeySequence::mnemonic(button->text()).toString();
   }
   EXPECT_EQ(mnemonics, (QStringList{"Alt+A", "Alt+R", "Alt+C"}));
+  // Every letter in the window, the port controls' too, is its own and none of the menu bar's.
+  const QStringList menuBar{"Alt+F", "Alt+E", "Alt+V", "Alt+S", "Alt+O", "Alt+H"};
+  QStringList all;
+  QList<QWidget*> carriers;
+  for (QAbstractButton* button : page.window->findChildren<QAbstractButton*>()) carriers << button;
+  for (QLabel* label : page.window->findChildren<QLabel*>()) carriers << label;
+  for (QWidget* carrier : carriers) {
+    const QString text = qobject_cast<QAbstractButton*>(carrier) != nullptr
+                             ? static_cast<QAbstractButton*>(carrier)->text()
+                             : static_cast<QLabel*>(carrier)->text();
+    const QString key = QKeySequence::mnemonic(text).toString();
+    if (key.isEmpty()) continue;
+    EXPECT_FALSE(all.contains(key)) << key.toStdString() << " twice, " << text.toStdString();
+    EXPECT_FALSE(menuBar.contains(key))
+        << key.toStdString() << " shadows the menu bar, " << text.toStdString();
+    all << key;
+  }
 }
 
 }  // namespace
