@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -13,6 +15,11 @@ class QtEnvironment : public ::testing::Environment {
     static int argc = 1;
     static char name[] = "setup_tests";
     static char* argv[] = {name, nullptr};
+    // Remembered state starts empty in every run of a test program: a plan or zoom that an
+    // earlier run saved must not decide this one. A test that needs a folder of its own still
+    // sets one.
+    static QTemporaryDir config;
+    if (config.isValid()) qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     if (QApplication::instance() == nullptr) app_ = new QApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Setup"));
   }
