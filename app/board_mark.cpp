@@ -64,9 +64,11 @@ void TBoardMark::Follow() {
 }
 
 bool TBoardMark::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == FBoard && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+  // The board is this mark's parent; compared as an object, so that no event of its last
+  // moments (its children going) reads it as a board.
+  if (watched == parent() && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
     Follow();
-  if (watched != FBoard && event->type() == QEvent::ZOrderChange && isVisible()) raise();
+  if (watched != parent() && event->type() == QEvent::ZOrderChange && isVisible()) raise();
   return QWidget::eventFilter(watched, event);
 }
 
