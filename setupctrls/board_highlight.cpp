@@ -53,7 +53,7 @@ void MakeOpaque(QImage& image) {
 
 }  // namespace
 
-TBoardHighlight::TBoardHighlight(QWidget* parent) : QWidget(parent) {
+TBoardHighlight::TBoardHighlight(QWidget* parent) : TBoardOverlay(parent) {
   resize(kDefaultSize, kDefaultSize);
   SetHighlightType(htSettings);
 }
@@ -429,6 +429,13 @@ void TBoardHighlight::CMMouseLeave(int WParam) {
   for (TBoardHighlight* linked : LinkedHighlights()) linked->CMMouseLeave(1);
 }
 
+void TBoardHighlight::StartTourHere() {
+  QPointer<TBoardHighlight> self(this);
+  CMMouseEnter(0);
+  if (self) Click();
+  if (self) CMMouseLeave(0);
+}
+
 void TBoardHighlight::Click() {
   QPointer<TBoardHighlight> self(this);
   emit clicked();
@@ -533,7 +540,7 @@ void TBoardHighlight::ShowPopup() {
 }
 
 void TBoardHighlight::CreatePopupWindow() {
-  FPopup = new TPopupForm(this);
+  FPopup = new TPopupForm(this, this);
   TPopupForm* popup = FPopup;
   FPinned = false;
 

@@ -14,6 +14,7 @@
 #include "platform/colour.h"
 #include "platform/events.h"
 #include "platform/mouse_events.h"
+#include "setupctrls/board_image.h"
 #include "setupctrls/popup_form.h"
 #include "setupctrls/radio_panel.h"
 #include "setupctrls/ring.h"
@@ -32,7 +33,7 @@ class QMenu;
 /// circle->SetTitle(QStringLiteral("Termination"));
 /// circle->SetRadioPanelName(QStringLiteral("TermPNL"));
 /// \endcode
-class BOARDSETUP_EXPORT TBoardHighlight : public QWidget {
+class BOARDSETUP_EXPORT TBoardHighlight : public TBoardOverlay, public TPopupOwner {
   Q_OBJECT
   Q_PROPERTY(bool CreatePopup READ CreatePopup WRITE SetCreatePopup NOTIFY createPopupChanged)
   Q_PROPERTY(SetupCtrls::THighlightType HighlightType READ HighlightType WRITE SetHighlightType NOTIFY
@@ -108,7 +109,7 @@ class BOARDSETUP_EXPORT TBoardHighlight : public QWidget {
   void PinAndFocusPopup();
   void PopupClose(QObject* Sender, TCloseAction& Action);
   void ClearHot();
-  void PopupActivated(bool Active);
+  void PopupActivated(bool Active) override;
   void UpdatePopupActive(bool Active, bool Propagate);
 
   // Creates the popup on first use, otherwise shows it again.
@@ -118,10 +119,12 @@ class BOARDSETUP_EXPORT TBoardHighlight : public QWidget {
   // this circle on the side with room. Done at every showing and when the board moves.
   void PlacePopup();
   // The outer top-left PlacePopup gives the popup.
-  QPoint PopupPlace() const;
+  QPoint PopupPlace() const override;
 
   // The board was zoomed: the looks are built again, at the new size, at the next paint.
-  void LooksOutdated();
+  void LooksOutdated() override;
+  // The board's guided tour starts at this circle: the mouse comes over it, clicks and leaves.
+  void StartTourHere() override;
 
   // Board menus and the popup's buttons.
   void AddToMenu();
@@ -130,9 +133,9 @@ class BOARDSETUP_EXPORT TBoardHighlight : public QWidget {
   QMenu* EntryMenu() const;
   void SetMenuChecked(bool Value);
   void MenuItemClick(QObject* Sender);
-  void PreviousClick(QObject* Sender);
-  void NextClick(QObject* Sender);
-  void DoneClick(QObject* Sender);
+  void PreviousClick(QObject* Sender) override;
+  void NextClick(QObject* Sender) override;
+  void DoneClick(QObject* Sender) override;
 
   // The circles that act as one with this one (this one included), in child order:
   // same board image parent, exact class, equal Title and HighlightType.
@@ -144,7 +147,7 @@ class BOARDSETUP_EXPORT TBoardHighlight : public QWidget {
   bool Pinned() const { return FPinned; }
   bool PopupActive() const { return FPopupActive; }
   bool FirstPaintDone() const { return FFirstPaintDone; }
-  TPopupForm* Popup() const { return FPopup; }
+  TPopupForm* Popup() const override { return FPopup; }
   QMenuBar* MainMenu() const { return FMainMenu; }
   const QString& PopupCaption() const { return FPopupCaption; }
   const QString& MenuName() const { return FMenuName; }

@@ -19,7 +19,6 @@
 #include "platform/colour.h"
 #include "platform/design_mode.h"
 #include "platform/rounding.h"
-#include "setupctrls/board_highlight.h"
 #include "setupctrls/control_align.h"
 
 namespace {
@@ -124,7 +123,7 @@ void TBoardImage::ResolveNames() {
   if (FFirst == nullptr && !FFirstName.isEmpty()) {
     for (QObject* child : children()) {
       if (child->objectName() == FFirstName && IsExactClass(child, "TBoardHighlight")) {
-        FFirst = static_cast<TBoardHighlight*>(child);
+        FFirst = qobject_cast<TBoardOverlay*>(child);
         break;
       }
     }
@@ -323,8 +322,8 @@ void TBoardImage::SetZoom(double value) {
     FUnzoomedSize = size();
     FUnzoomedChildren.clear();
     for (QObject* child : children()) {
-      if (auto* highlight = qobject_cast<TBoardHighlight*>(child))
-        FUnzoomedChildren.insert(child, highlight->geometry());
+      if (auto* overlay = qobject_cast<TBoardOverlay*>(child))
+        FUnzoomedChildren.insert(child, overlay->geometry());
     }
   }
   FZoom = value;
@@ -341,7 +340,7 @@ void TBoardImage::SetZoom(double value) {
     const auto unzoomed = FUnzoomedChildren.constFind(object);
     if (child == nullptr || unzoomed == FUnzoomedChildren.constEnd()) continue;
     child->setGeometry(ZoomedRect(*unzoomed, FZoom));
-    if (auto* highlight = qobject_cast<TBoardHighlight*>(child)) highlight->LooksOutdated();
+    if (auto* overlay = qobject_cast<TBoardOverlay*>(child)) overlay->LooksOutdated();
   }
   update();
 }
@@ -354,10 +353,10 @@ void TBoardImage::childEvent(QChildEvent* event) {
   // A circle placed on a zoomed board got its declared bounds: it zooms with the others
   // from its first showing on.
   if (event->polished() && FZoom != 1.0 && !FUnzoomedChildren.contains(event->child())) {
-    if (auto* highlight = qobject_cast<TBoardHighlight*>(event->child())) {
-      FUnzoomedChildren.insert(highlight, highlight->geometry());
-      highlight->setGeometry(ZoomedRect(highlight->geometry(), FZoom));
-      highlight->LooksOutdated();
+    if (auto* overlay = qobject_cast<TBoardOverlay*>(event->child())) {
+      FUnzoomedChildren.insert(overlay, overlay->geometry());
+      overlay->setGeometry(ZoomedRect(overlay->geometry(), FZoom));
+      overlay->LooksOutdated();
     }
   }
 }
@@ -483,18 +482,15 @@ bool TBoardImage::event(QEvent* event) {
   return QWidget::event(event);
 }
 
-TBoardHighlight* TBoardImage::First() const { return FFirst; }
+TBoardOverlay* TBoardImage::First() const { return FFirst; }
 
 // Assigning the circle directly replaces a circle named by FirstName.
-void TBoardImage::SetFirst(TBoardHighlight* value) {
+void TBoardImage::SetFirst(TBoardOverlay* value) {
   FFirst = value;
   FFirstName.clear();
 }
 
 void TBoardImage::StartTour() {
   ResolveNames();
-  if (FFirst == nullptr) return;
-  FFirst->CMMouseEnter(0);
-  FFirst->Click();
-  FFirst->CMMouseLeave(0);
+  if (FFirst != nullptr) FFirst->StartTourHere();
 }

@@ -18,10 +18,24 @@
 #include "setupctrls/setup_types.h"
 
 class QPainter;
-class TBoardHighlight;
 
 // The private message that starts the guided tour at the board's first circle.
 constexpr QEvent::Type WM_STARTTOUR = static_cast<QEvent::Type>(0x04A2);
+
+/// What the board knows of the controls that paint over its photograph and hear the mouse
+/// there (the highlight circles): they zoom with the board, build their looks from its pixels
+/// and can start the guided tour. The board reaches its circles through this face only.
+class BOARDSETUP_EXPORT TBoardOverlay : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TBoardOverlay(QWidget* parent = nullptr) : QWidget(parent) {}
+
+  // The board was zoomed: what the overlay drew from the board is stale.
+  virtual void LooksOutdated() = 0;
+  // The guided tour starts here: as if the mouse came over the overlay, clicked and left.
+  virtual void StartTourHere() = 0;
+};
 
 /// Shows the photograph of the board and is the parent of the highlight circles over it.
 ///
@@ -49,8 +63,9 @@ class BOARDSETUP_EXPORT TBoardImage : public QWidget {
   explicit TBoardImage(QWidget* parent = nullptr);
   ~TBoardImage() override;
 
-  TBoardHighlight* First() const;
-  void SetFirst(TBoardHighlight* value);
+  // The circle the guided tour starts at.
+  TBoardOverlay* First() const;
+  void SetFirst(TBoardOverlay* value);
 
   QMenuBar* Menu() const { return FMenu; }
   // Assigning the menu bar directly replaces a menu bar named by MenuBarName.
@@ -242,7 +257,7 @@ class BOARDSETUP_EXPORT TBoardImage : public QWidget {
   bool FCenterOnForm = true;
   bool FPositionSaved = false;
   // Not owned; a circle that goes away leaves the tour without a start.
-  QPointer<TBoardHighlight> FFirst;
+  QPointer<TBoardOverlay> FFirst;
   int FDesignLeft = 0;
   int FDesignTop = 0;
   bool FAutoSize = true;

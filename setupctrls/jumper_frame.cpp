@@ -14,7 +14,6 @@
 #include <cstring>
 
 #include "platform/class_name.h"
-#include "setupctrls/radio_panel.h"
 
 TJumperFrame::TJumperFrame(QWidget* parent, int width, int height) : QWidget(parent) {
   resize(width, height);
@@ -70,7 +69,7 @@ void TJumperFrame::FireClick() {
 TColor TJumperFrame::BackgroundColor() const {
   const QWidget* parent = parentWidget();
   if (IsExactClass(parent, "TRadioPanel")) {
-    if (const auto* panel = qobject_cast<const TRadioPanel*>(parent)) return panel->Color();
+    if (const auto* panel = qobject_cast<const TJumperHost*>(parent)) return panel->JumperBackground();
   }
   return clBtnFace;
 }

@@ -18,6 +18,24 @@ constexpr TColor kJumperBaseColor = RGBColor(128, 128, 128);
 constexpr TColor kJumperCapColor = RGBColor(128, 0, 0);
 constexpr TColor kJumperPinColor = RGBColor(255, 255, 0);
 
+class TTwoJumper;
+
+/// What a jumper knows of the panel that holds it (the option panel): the colour behind
+/// its drawing, and that a two-pin jumper of the panel was clicked. The jumpers reach their
+/// panel through this face only.
+class BOARDSETUP_EXPORT TJumperHost : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TJumperHost(QWidget* parent = nullptr) : QWidget(parent) {}
+
+  // The colour behind the jumpers' drawings.
+  virtual TColor JumperBackground() const = 0;
+  // A two-pin jumper of this panel was clicked and has already changed its state; its click
+  // event comes after this.
+  virtual void TwoJumperClicked(TTwoJumper* jumper) = 0;
+};
+
 // What both jumper drawings share: their colours, border and orientation, and the paint
 // frame around the drawing. A jumper composes its header lying in a row in the work
 // image (L along the row, T across it); the frame turns that into the output image and

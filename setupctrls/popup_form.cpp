@@ -20,7 +20,6 @@
 #include "platform/memo.h"
 #include "platform/menu_mnemonic.h"
 #include "platform/window_frame.h"
-#include "setupctrls/board_highlight.h"
 
 namespace {
 
@@ -47,8 +46,8 @@ QMargins EstimatedFrame(const QWidget* widget) {
 
 }  // namespace
 
-TPopupForm::TPopupForm(TBoardHighlight* highlight)
-    : QWidget(highlight, TitleAndCloseBoxFlags(Qt::Tool) & ~Qt::WindowStaysOnTopHint), FHighlight(highlight) {
+TPopupForm::TPopupForm(QWidget* parent, TPopupOwner* owner)
+    : QWidget(parent, TitleAndCloseBoxFlags(Qt::Tool) & ~Qt::WindowStaysOnTopHint), FHighlight(owner) {
   // A tool window of the main window: above it, but below the program's dialogs, message boxes
   // and other windows, which the user must be able to read and answer.
   setAttribute(Qt::WA_DeleteOnClose, false);
@@ -95,7 +94,7 @@ void TPopupForm::CreateControls(int MemoHeight, const QStringList& Lines) {
   SetAnchors(PopupStatus, akLeft | akRight | akBottom);
 
   const auto makeButton = [&](const char* name, const char* caption, int left, TAnchors anchors,
-                              void (TBoardHighlight::*handler)(QObject*)) {
+                              void (TPopupOwner::*handler)(QObject*)) {
     auto* button = new QPushButton(QString::fromLatin1(caption), this);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(left, buttonTop, kButtonWidth, kButtonHeight);
@@ -106,11 +105,10 @@ void TPopupForm::CreateControls(int MemoHeight, const QStringList& Lines) {
     return button;
   };
   FPreviousButton =
-      makeButton("PreviousButton", "Previous", kMargin, akLeft | akBottom, &TBoardHighlight::PreviousClick);
-  FNextButton =
-      makeButton("NextButton", "Next", (cw - kButtonWidth) / 2, akBottom, &TBoardHighlight::NextClick);
+      makeButton("PreviousButton", "Previous", kMargin, akLeft | akBottom, &TPopupOwner::PreviousClick);
+  FNextButton = makeButton("NextButton", "Next", (cw - kButtonWidth) / 2, akBottom, &TPopupOwner::NextClick);
   FDoneButton = makeButton("DoneButton", "Done", cw - kButtonWidth - kMargin, akRight | akBottom,
-                           &TBoardHighlight::DoneClick);
+                           &TPopupOwner::DoneClick);
 
   FStatusMemo = new TMemo(this);
   FStatusMemo->setObjectName(QStringLiteral("StatusMemo"));

@@ -16,13 +16,33 @@
 
 #include "platform/events.h"
 
-class TBoardHighlight;
 class QPushButton;
 class QPlainTextEdit;
+class TPopupForm;
 
 // What a form does once its close handler has run.
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(QObject* Sender, TCloseAction& Action)>;
+
+/// What a popup asks of the control that opened it (a highlight circle): what its buttons do,
+/// where it goes, and that it became active. The popup knows its circle through this face
+/// only; the circle outlives its popup.
+class BOARDSETUP_EXPORT TPopupOwner {
+ public:
+  // The popup's Previous, Next and Done buttons; Sender is the button.
+  virtual void PreviousClick(QObject* Sender) = 0;
+  virtual void NextClick(QObject* Sender) = 0;
+  virtual void DoneClick(QObject* Sender) = 0;
+  // The owner's popup, if it has one now.
+  virtual TPopupForm* Popup() const = 0;
+  // The outer top-left the owner's popup belongs at now.
+  virtual QPoint PopupPlace() const = 0;
+  // The popup window became active or inactive.
+  virtual void PopupActivated(bool Active) = 0;
+
+ protected:
+  ~TPopupOwner() = default;
+};
 
 /// A highlight circle's popup: a small sizeable tool window that stays on top, showing
 /// the circle's option panel, its lines in a read-only memo, Previous, Next and Done, and
@@ -39,12 +59,14 @@ class BOARDSETUP_EXPORT TPopupForm : public QWidget {
   static constexpr int kButtonHeight = 25;
   static constexpr int kMargin = 6;
 
-  explicit TPopupForm(TBoardHighlight* highlight);
+  // A window of its own, yet a child of `parent` (the owner's widget), which deletes it.
+  TPopupForm(QWidget* parent, TPopupOwner* owner);
   ~TPopupForm() override;
 
   QStatusBar* PopupStatus = nullptr;
 
-  TBoardHighlight* Highlight() const { return FHighlight; }
+  // The circle that opened the popup.
+  TPopupOwner* Highlight() const { return FHighlight; }
 
   // The mouse went from the circle into the popup; while set, leaving the popup closes it.
   bool Entered() const { return FEntered; }
@@ -104,7 +126,7 @@ class BOARDSETUP_EXPORT TPopupForm : public QWidget {
   // Puts the outer top-left at outer, by the window system's frame once it is known.
   void MoveOuterTo(const QPoint& outer);
 
-  TBoardHighlight* FHighlight;
+  TPopupOwner* FHighlight;
   bool FEntered = false;
   int FTag = 0;
   TCloseEvent FOnClose;

@@ -10,7 +10,7 @@
 #include "setupctrls/control_align.h"
 #include "setupctrls/two_jumper.h"
 
-TRadioPanel::TRadioPanel(QWidget* parent) : QWidget(parent) {
+TRadioPanel::TRadioPanel(QWidget* parent) : TJumperHost(parent) {
   SetAnchors(this, akLeft | akTop);
   resize(194, 100);
   // Hidden until its popup takes it in and shows it.
@@ -84,6 +84,10 @@ QRect TRadioPanel::FaceRect() const {
   face.adjust(FBorderWidth, FBorderWidth, -FBorderWidth, -FBorderWidth);
   if (FBevelInner != bvNone) face.adjust(FBevelWidth, FBevelWidth, -FBevelWidth, -FBevelWidth);
   return face;
+}
+
+void TRadioPanel::TwoJumperClicked(TTwoJumper* jumper) {
+  if (FRadioEnabled) SelectJumper(jumper);
 }
 
 void TRadioPanel::SelectJumper(TTwoJumper* jumper) {

@@ -11,9 +11,8 @@
 #include "platform/anchors.h"
 #include "platform/colour.h"
 #include "platform/events.h"
+#include "setupctrls/jumper_frame.h"
 #include "setupctrls/setup_types.h"
-
-class TTwoJumper;
 
 // Event of the panel's radio group; Sender is the jumper that was clicked.
 using TRadioPanelChangeEvent = std::function<void(QObject* Sender)>;
@@ -27,7 +26,7 @@ using TRadioPanelChangeEvent = std::function<void(QObject* Sender)>;
 /// auto* jumper = new TTwoJumper(panel);
 /// connect(panel, &TRadioPanel::radioChanged, page, &Page::onChoice);
 /// \endcode
-class BOARDSETUP_EXPORT TRadioPanel : public QWidget {
+class BOARDSETUP_EXPORT TRadioPanel : public TJumperHost {
   Q_OBJECT
   Q_PROPERTY(bool RadioEnabled READ RadioEnabled WRITE SetRadioEnabled NOTIFY radioEnabledChanged)
   Q_PROPERTY(int MemoHeight READ MemoHeight WRITE SetMemoHeight NOTIFY memoHeightChanged)
@@ -124,6 +123,11 @@ class BOARDSETUP_EXPORT TRadioPanel : public QWidget {
 
   // Closes Jumper and opens every other two-pin jumper child of the panel.
   void SelectJumper(TTwoJumper* jumper);
+
+  // The panel's colour behind its jumpers; a click of one of its two-pin jumpers selects
+  // that jumper while RadioEnabled is on.
+  TColor JumperBackground() const override { return FColor; }
+  void TwoJumperClicked(TTwoJumper* jumper) override;
 
  signals:
   // Emitted after the setter has stored the new value; never by a value that stays.

@@ -7,7 +7,6 @@
 
 #include "platform/class_name.h"
 #include "platform/rounding.h"
-#include "setupctrls/radio_panel.h"
 
 TTwoJumper::TMeasures TTwoJumper::Measures(int L, int T) {
   TMeasures m;
@@ -32,8 +31,7 @@ void TTwoJumper::Click() {
   NotifyStateChanged();
   QPointer<TTwoJumper> self(this);
   if (IsExactClass(parentWidget(), "TRadioPanel")) {
-    auto* panel = qobject_cast<TRadioPanel*>(parentWidget());
-    if (panel != nullptr && panel->RadioEnabled()) panel->SelectJumper(this);
+    if (auto* panel = qobject_cast<TJumperHost*>(parentWidget())) panel->TwoJumperClicked(this);
   }
   // The panel's change handler may have destroyed this jumper.
   if (self) FireClick();

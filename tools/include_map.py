@@ -8,7 +8,7 @@ the layers below it; `designer` is the form designer plugin, which links the com
 so may include `setupctrls` and `platform` only.
 
     tools/include_map.py [ROOT]           prints the map (the diagram in docs/architecture.md)
-    tools/include_map.py --check [ROOT]   fails on an upward include or a new include circle
+    tools/include_map.py --check [ROOT]   fails on an upward include or an include circle
 """
 
 import re
@@ -26,17 +26,11 @@ ALLOWED = {
 }
 FOLDERS = list(ALLOWED)
 
-# The include circles the code has today, each a set of components in one folder. The
-# rearrangement into subsystem folders breaks them through small interfaces the lower file
-# owns; each circle broken is taken off this list. A circle not listed here, or one that has
-# grown, fails the check.
-KNOWN_CIRCLES = [
-    # The board reaches its circles, the circles their board and popup, the popup its circle.
-    {"setupctrls/board_highlight", "setupctrls/board_image", "setupctrls/popup_form"},
-    # The option panel reaches its two-pin jumpers, which reach their panel and frame, and the
-    # jumper frame reaches the panel.
-    {"setupctrls/jumper_frame", "setupctrls/radio_panel", "setupctrls/two_jumper"},
-]
+# Include circles let through by the check, each a set of components in one folder. There are
+# none: a file that must reach a partner above it does so through a small interface its own
+# header declares (the board's TBoardOverlay, the popup's TPopupOwner, the jumpers'
+# TJumperHost), so any circle fails the check.
+KNOWN_CIRCLES = []
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
@@ -105,7 +99,7 @@ def problems(deps):
     found = [f"{a} includes {b}: {a.split('/')[0]} may not include {b.split('/')[0]}" for a, b in upward(deps)]
     for group in circles(deps):
         if not any(group <= known for known in KNOWN_CIRCLES):
-            found.append("new include circle: " + " -> ".join(sorted(group)))
+            found.append("include circle: " + " -> ".join(sorted(group)))
     for target in sorted({t for targets in deps.values() for t in targets if t not in deps}):
         found.append(f"included but not found: {target}.h")
     return found
@@ -157,7 +151,7 @@ def main(argv):
     for line in found:
         print(line)
     if not found:
-        print(f"layering: {len(deps)} components, no upward include, no new circle")
+        print(f"layering: {len(deps)} components, no upward include, no include circle")
     return 1 if found else 0
 
 

@@ -23,18 +23,18 @@ def tree(files):
     return folder, root
 
 
-# A clean tree every case starts from: each layer uses the one below, setupctrls holds the
-# known circles.
+# A clean tree every case starts from: each layer uses the one below; in setupctrls the circle
+# reaches the board and the popup, and neither reaches back.
 CLEAN = {
     "platform/events.h": [],
     "platform/events.cpp": ["platform/events.h"],
     "driver/kordrv.h": ["platform/events.h"],
     "setupctrls/board_image.h": ["platform/events.h"],
-    "setupctrls/board_image.cpp": ["setupctrls/board_image.h", "setupctrls/board_highlight.h"],
-    "setupctrls/board_highlight.h": ["setupctrls/board_image.h"],
-    "setupctrls/board_highlight.cpp": ["setupctrls/popup_form.h"],
+    "setupctrls/board_image.cpp": ["setupctrls/board_image.h"],
+    "setupctrls/board_highlight.h": ["setupctrls/board_image.h", "setupctrls/popup_form.h"],
+    "setupctrls/board_highlight.cpp": ["setupctrls/board_highlight.h"],
     "setupctrls/popup_form.h": [],
-    "setupctrls/popup_form.cpp": ["setupctrls/board_highlight.h", "driver/kordrv.h"],
+    "setupctrls/popup_form.cpp": ["setupctrls/popup_form.h", "driver/kordrv.h"],
     "app/main_form.h": ["setupctrls/board_image.h"],
     "designer/plugin.cpp": ["setupctrls/board_image.h", "platform/events.h"],
 }
@@ -42,7 +42,8 @@ CLEAN = {
 CASES = [
     # (name, files changed or added, the problem's words or None when the tree must pass)
     ("the clean tree", {}, None),
-    ("a circle smaller than a known one", {"setupctrls/board_highlight.cpp": []}, None),
+    ("a source file of its own reaching up within its layer",
+     {"setupctrls/board_highlight_menus.cpp": ["setupctrls/board_highlight.h"]}, None),
     ("platform reaching up", {"platform/events.cpp": ["platform/events.h", "app/main_form.h"]},
      "platform/events includes app/main_form"),
     ("the driver reaching the components", {"driver/kordrv.h": ["setupctrls/board_image.h"]},
@@ -53,11 +54,17 @@ CASES = [
      "designer/plugin includes driver/kordrv"),
     ("the designer plugin reaching the program", {"designer/plugin.cpp": ["app/main_form.h"]},
      "designer/plugin includes app/main_form"),
-    ("a new circle in a layer", {"app/a.h": ["app/b.h"], "app/b.h": ["app/a.h"]},
-     "new include circle: app/a -> app/b"),
-    ("a known circle grown by one",
-     {"setupctrls/popup_form.h": ["setupctrls/ring.h"], "setupctrls/ring.h": ["setupctrls/board_image.h"]},
-     "new include circle"),
+    ("a circle in a layer", {"app/a.h": ["app/b.h"], "app/b.h": ["app/a.h"]},
+     "include circle: app/a -> app/b"),
+    ("the board reaching its circles",
+     {"setupctrls/board_image.cpp": ["setupctrls/board_image.h", "setupctrls/board_highlight.h"]},
+     "include circle: setupctrls/board_highlight -> setupctrls/board_image"),
+    ("the popup reaching its circle through a source file",
+     {"setupctrls/popup_form.cpp": ["setupctrls/popup_form.h", "setupctrls/board_highlight.h"]},
+     "include circle: setupctrls/board_highlight -> setupctrls/popup_form"),
+    ("a circle through three components",
+     {"setupctrls/popup_form.h": ["setupctrls/ring.h"], "setupctrls/ring.h": ["setupctrls/board_highlight.h"]},
+     "include circle: setupctrls/board_highlight -> setupctrls/popup_form -> setupctrls/ring"),
     ("a header that is not there", {"app/main_form.h": ["app/gone.h"]}, "included but not found: app/gone.h"),
 ]
 
@@ -75,12 +82,13 @@ class LayeringCheck(unittest.TestCase):
                     self.assertTrue(any(problem in line for line in found), found)
 
     def test_the_map_names_every_layer_and_the_circles(self):
-        folder, root = tree(CLEAN)
+        circle = {"setupctrls/popup_form.cpp": ["setupctrls/popup_form.h", "setupctrls/board_highlight.h"]}
+        folder, root = tree({**CLEAN, **circle})
         with folder:
             text = include_map.draw(include_map.components(root))
         for heading in ("designer/", "app/", "setupctrls/", "driver/", "platform/"):
             self.assertIn(heading, text)
-        self.assertIn("circle: board_highlight <-> board_image <-> popup_form", text)
+        self.assertIn("circle: board_highlight <-> popup_form", text)
         # Layers top down.
         self.assertLess(text.index("app/"), text.index("setupctrls/"))
         self.assertLess(text.index("setupctrls/"), text.index("platform/"))
