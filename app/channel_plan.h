@@ -6,7 +6,7 @@
 #include <array>
 #include <optional>
 
-#include "app/mode_rules.h"
+#include "app/channel_mode_rules.h"
 
 constexpr int kChannelCount = 4;
 

@@ -13,7 +13,7 @@
 
 #include "app/board_mark.h"
 #include "app/channel_plan.h"
-#include "app/mode_logic.h"
+#include "app/channel_mode_jumpers.h"
 #include "app/page_font.h"
 
 class TBoardImage;

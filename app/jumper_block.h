@@ -6,7 +6,7 @@
 #include <QRect>
 #include <array>
 
-#include "app/mode_rules.h"
+#include "app/channel_mode_rules.h"
 
 // One channel's jumper block as the mode popup lays it out, in the popup panel's
 // coordinates: the three-pin family jumper between its labels, and below it the column of

@@ -14,7 +14,7 @@
 #include <QWindow>
 
 #include "app/board_scroller.h"
-#include "app/mode_rules.h"
+#include "app/channel_mode_rules.h"
 #include "app/page_font.h"
 #include "app/view_zoom.h"
 #include "platform/application.h"

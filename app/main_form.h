@@ -11,7 +11,7 @@
 #include <QUndoStack>
 
 #include "app/channel_plan.h"
-#include "app/mode_logic.h"
+#include "app/channel_mode_jumpers.h"
 
 class TBoardImage;
 class TBoardHighlight;

@@ -6,7 +6,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
-#include "app/mode_rules.h"
+#include "app/channel_mode_rules.h"
 #include "platform/font_substitute.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "app/mode_rules.h"
+#include "app/channel_mode_rules.h"
 #include "serial/line_test.h"
 
 // The line test of one channel's port: through a loopback plug or to a peer port the user

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/mode_rules.h"
+#include "app/channel_mode_rules.h"
 #include "serial/rs485_control.h"
 
 // What the serial driver is to do for a channel mode. RS-232, RS-422 (its transmitter is

@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "app/main_form.h"
-#include "app/mode_rules.h"
+#include "app/channel_mode_rules.h"
 #include "platform/application.h"
 #include "platform/font_substitute.h"
 #include "setupctrls/board_highlight.h"

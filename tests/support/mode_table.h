@@ -4,7 +4,7 @@
 // rather than taken from the program, so that a slip in the program's own table shows.
 
 #include "app/channel_plan.h"
-#include "app/mode_rules.h"
+#include "app/channel_mode_rules.h"
 
 namespace mode_table {
 

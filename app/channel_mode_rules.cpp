@@ -1,6 +1,6 @@
 // TChannelMode: the mode list's entries, their placements and names, and the click rules.
 
-#include "app/mode_rules.h"
+#include "app/channel_mode_rules.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/mode_rules.h"
+#include "app/channel_mode_rules.h"
 #include "support/mode_table.h"
 
 namespace {

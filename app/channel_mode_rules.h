@@ -1,4 +1,5 @@
-// TChannelMode and the click rules: the channel modes as plain values, with no widget.
+// The channel mode rules: TChannelMode, each mode of a channel and its click rules as a plain
+// value, with no widget.
 
 #pragma once
 

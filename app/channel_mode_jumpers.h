@@ -1,8 +1,8 @@
-// The wiring of one channel's jumper drawings to the mode rules.
+// TModeJumpers: one channel's six jumper drawings, read and written by the channel mode rules.
 
 #pragma once
 
-#include "app/mode_rules.h"
+#include "app/channel_mode_rules.h"
 #include "setupctrls/three_jumper.h"
 #include "setupctrls/two_jumper.h"
 

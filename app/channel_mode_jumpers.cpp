@@ -1,6 +1,6 @@
-// The mode rules applied to the drawings: showing a mode on a block, and a drawing's click.
+// The channel mode rules applied to the drawings: showing a mode on a block, and a drawing's click.
 
-#include "app/mode_logic.h"
+#include "app/channel_mode_jumpers.h"
 
 #include "app/jumper_block.h"
 

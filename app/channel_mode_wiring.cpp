@@ -1,4 +1,5 @@
-// The main window's handlers that keep the mode list and the jumper drawings in step.
+// The main window's mode list and jumper drawings wired to the channel mode rules: the handlers
+// that keep them in step.
 // Setting the list's index from code raises no change event, so no handler triggers
 // another.
 
