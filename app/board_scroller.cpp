@@ -1,3 +1,6 @@
+// TBoardScroller: the wheel, dragging with the middle button or Space, a point kept in place
+// while the board changes, and popups that follow the board.
+
 #include "app/board_scroller.h"
 
 #include <QApplication>

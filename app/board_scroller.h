@@ -1,3 +1,5 @@
+// TBoardScroller: scrolling a zoomed board that is larger than the window.
+
 #pragma once
 
 #include <QObject>

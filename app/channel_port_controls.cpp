@@ -1,3 +1,6 @@
+// TChannelPortControls: filling the port lists, keeping the choice, applying the plan to the
+// ports and opening a line test.
+
 #include "app/channel_port_controls.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,6 @@
+// TChannelPortControls: the Channel Plan window's serial ports, their lists, Test... and Apply
+// to Ports.
+
 #pragma once
 
 #include <QComboBox>

@@ -1,3 +1,6 @@
+// The channels' ports: the proposal from the ports found, and reading and writing them in the
+// settings store.
+
 #include "app/channel_ports.h"
 
 namespace {

@@ -1,3 +1,5 @@
+// TChannelPorts: each channel's serial port, kept in the settings store beside the plan.
+
 #pragma once
 
 #include <QString>

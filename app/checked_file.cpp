@@ -1,3 +1,6 @@
+// The checked write (a new file beside the target, flushed, checked and renamed; links and
+// leftovers) and the checked read.
+
 #include "app/checked_file.h"
 
 #include <dirent.h>

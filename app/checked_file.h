@@ -1,3 +1,5 @@
+// The one checked way this program writes and reads its files.
+
 #pragma once
 
 #include <QByteArray>

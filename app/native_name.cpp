@@ -1,3 +1,5 @@
+// File names as bytes: bytes that are not UTF-8 to lone surrogates and back.
+
 #include "app/native_name.h"
 
 namespace {

@@ -1,3 +1,5 @@
+// File names from the command line carried through QString as their bytes.
+
 #pragma once
 
 #include <QByteArray>

@@ -1,3 +1,5 @@
+// TPlanChange: its description, and the plan before or after the change handed on.
+
 #include "app/plan_change.h"
 
 TPlanChange::TPlanChange(const TChannelPlan& before, const TChannelPlan& after, TApply apply)

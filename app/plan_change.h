@@ -1,3 +1,5 @@
+// TPlanChange: one change of the channel plan as a step that can be undone.
+
 #pragma once
 
 #include <QUndoCommand>

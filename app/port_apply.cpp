@@ -1,3 +1,5 @@
+// Setting each channel's port from its mode, and the lines that report it.
+
 #include "app/port_apply.h"
 
 #include "app/rs485_mode_map.h"

@@ -1,3 +1,5 @@
+// Applying the channel plan to the channels' serial ports, and the line that reports each port.
+
 #pragma once
 
 #include <QList>

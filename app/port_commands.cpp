@@ -1,3 +1,5 @@
+// The port commands: their options, reading them, and running each command.
+
 #include "app/port_commands.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,5 @@
+// The port commands of the command line: --list-ports, --apply-ports and --test-port.
+
 #pragma once
 
 #include <QCommandLineParser>

@@ -1,3 +1,5 @@
+// TPortTestWindow: its controls, starting and stopping the test, and showing its progress.
+
 #include "app/port_test_window.h"
 
 #include <QCloseEvent>

@@ -1,3 +1,5 @@
+// TPortTestWindow: the line test of one channel's port in a window.
+
 #pragma once
 
 #include <QComboBox>

@@ -1,3 +1,5 @@
+// The RS-485 wiring of each channel mode.
+
 #include "app/rs485_mode_map.h"
 
 TRs485Wiring WiringOf(TChannelMode mode) {

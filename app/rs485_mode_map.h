@@ -1,3 +1,5 @@
+// The RS-485 state each channel mode asks of the serial driver.
+
 #pragma once
 
 #include "app/channel_mode_rules.h"

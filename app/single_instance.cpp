@@ -1,3 +1,6 @@
+// TSingleInstance: the local socket, handing a second start over to the running window, and the
+// answer.
+
 #include "app/single_instance.h"
 
 #include <poll.h>

@@ -1,3 +1,5 @@
+// TSingleInstance: one window of the program per user and settings folder.
+
 #pragma once
 
 #include <QLocalServer>

@@ -1,3 +1,5 @@
+// TUserGuideWindow: the guide's text, its size and place, and its keys.
+
 #include "app/user_guide.h"
 
 #include <QDialogButtonBox>

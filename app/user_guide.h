@@ -1,3 +1,5 @@
+// TUserGuideWindow: the user guide that the Help menu opens.
+
 #pragma once
 
 #include <QDialog>

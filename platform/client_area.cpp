@@ -1,3 +1,5 @@
+// Finding a form's client area, in a scroll area or not.
+
 #include "platform/client_area.h"
 
 #include <QMainWindow>

@@ -1,3 +1,5 @@
+// A form's client area: where its controls are placed, and whether it scrolls.
+
 #pragma once
 
 class QWidget;

@@ -1,3 +1,5 @@
+// The counting pattern: the bytes of each frame, and TFrameChecker's search and counts.
+
 #include "serial/frame_stream.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The line test's counting pattern: writing its frames, and TFrameChecker, which finds them
+// again in a received stream and counts the lost, damaged and reordered ones.
+
 #pragma once
 
 #include <cstddef>

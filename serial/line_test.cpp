@@ -1,3 +1,6 @@
+// TLineTest: opening and setting up the ports, the sending and receiving threads, and the ports
+// put back as they were.
+
 #include "serial/line_test.h"
 
 #include <poll.h>

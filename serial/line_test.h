@@ -1,3 +1,5 @@
+// TLineTest: the line test of a serial port, with its settings and its progress.
+
 #pragma once
 
 #include <termios.h>

@@ -1,3 +1,5 @@
+// Opening a serial device without a controlling terminal, and locking it against other programs.
+
 #include "serial/port_open.h"
 
 #include <fcntl.h>

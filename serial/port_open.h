@@ -1,3 +1,5 @@
+// Opening a serial device for this program alone.
+
 #pragma once
 
 #include <QString>

@@ -1,3 +1,6 @@
+// Setting a port's RS-485 state through TIOCSRS485 and reading it back, and the texts of flags
+// and problems.
+
 #include "serial/rs485_control.h"
 
 #include <linux/serial.h>

@@ -1,3 +1,6 @@
+// A port's RS-485 state: the wiring a mode asks for, the flags that set it, applying them to a
+// port, and the problems that can stand in the way.
+
 #pragma once
 
 #include <QString>

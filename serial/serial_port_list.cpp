@@ -1,3 +1,5 @@
+// Listing the serial ports from sysfs and udev, and grouping them into cards.
+
 #include "serial/serial_port_list.h"
 
 #include <QDir>

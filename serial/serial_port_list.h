@@ -1,3 +1,5 @@
+// The serial ports as sysfs lists them: each port, and the card or adapter it belongs to.
+
 #pragma once
 
 #include <QList>

@@ -1,3 +1,5 @@
+// The stop signals' handler, the flag it raises and the pipe an event loop watches.
+
 #include "serial/stop_signals.h"
 
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// The signals that end a running line test the ordinary way.
+
 #pragma once
 
 // SIGTERM, SIGINT and SIGHUP end a running line test the ordinary way, so the port is

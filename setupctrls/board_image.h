@@ -1,4 +1,5 @@
-// TBoardImage: the board photograph, parent of the highlight circles.
+// TBoardImage: the board photograph, parent of the highlight circles, and TBoardOverlay, the
+// face by which it knows them.
 
 #pragma once
 

@@ -1,4 +1,5 @@
-// TJumperFrame: what the two- and three-pin jumper drawings share.
+// TJumperFrame: what the two- and three-pin jumper drawings share, and TJumperHost, the face by
+// which they know the panel that holds them.
 
 #pragma once
 

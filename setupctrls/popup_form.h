@@ -1,4 +1,5 @@
-// TPopupForm: the popup window a highlight circle opens.
+// TPopupForm: the popup window a highlight circle opens, and TPopupOwner, the face by which it
+// knows that circle.
 
 #pragma once
 
