@@ -123,7 +123,9 @@ def main():
             sys.exit(f"{program} is missing: build the bench programs first")
 
     env = dict(os.environ)
-    platform = env.get("SETUP_BENCH_PLATFORM", "offscreen")
+    # On an X server when there is one (popups and their frames then cost what they cost a user),
+    # else offscreen; SETUP_BENCH_PLATFORM chooses either way.
+    platform = env.get("SETUP_BENCH_PLATFORM") or ("xcb" if env.get("DISPLAY") else "offscreen")
     env["QT_QPA_PLATFORM"] = platform
     env.setdefault("QT_QPA_FONTDIR", "/usr/share/fonts")
     scratch = tempfile.mkdtemp(prefix="bench-figures-")
