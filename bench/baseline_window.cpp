@@ -7,6 +7,10 @@
 //                               opens a stock tool window with a popup's controls
 //   baseline_window --board=WxH the photograph drawn W x H, centred on the window as the
 //                               product's board centres itself (a fitted board's size)
+//   baseline_window --zoom-pan=N  the photograph in a stock scroll area at 400 %, then N times:
+//                               the label resized to 300 % and back to 400 % about the view's
+//                               middle, and the scroll bar moved 60 pixels down and up, each
+//                               until the window has repainted
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -15,11 +19,14 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "bench/hover_probe.h"
 #include "bench/launch_clock.h"
@@ -30,6 +37,10 @@ namespace {
 
 constexpr QRect kBoardBounds(142, 74, 600, 384);
 constexpr QRect kCircleBounds(264, 24, 281, 81);
+// The product's largest zoom and the one below it, and its wheel notch in pixels.
+constexpr double kZoomLargest = 4.0;
+constexpr double kZoomBelow = 3.0;
+constexpr int kPanStep = 60;
 
 void Report(const char* name, double value) {
   std::printf("BENCH %s=%.3f\n", name, value);
@@ -59,9 +70,11 @@ void AddMenus(QMenuBar* bar) {
 
 int main(int argc, char** argv) {
   int enters = 0;
+  int zoomPan = 0;
   QSize boardSize = kBoardBounds.size();
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--hover=", 8) == 0) enters = std::max(1, std::atoi(argv[i] + 8));
+    if (std::strncmp(argv[i], "--zoom-pan=", 11) == 0) zoomPan = std::max(1, std::atoi(argv[i] + 11));
     int w = 0, h = 0;
     if (std::sscanf(argv[i], "--board=%dx%d", &w, &h) == 2 && w > 0 && h > 0) boardSize = QSize(w, h);
   }
@@ -77,11 +90,21 @@ int main(int argc, char** argv) {
   palette.setColor(QPalette::Window, Qt::white);
   client->setPalette(palette);
   client->setAutoFillBackground(true);
-  window->setCentralWidget(client);
+  QScrollArea* scrollArea = nullptr;
+  if (zoomPan > 0) {
+    // The board zoomed: the photograph scaled into a label of the zoomed size, in a scroll area.
+    scrollArea = new QScrollArea(window);
+    scrollArea->setWidget(client);
+    client->resize(kBoardBounds.size() * kZoomLargest);
+    boardSize = client->size();
+    window->setCentralWidget(scrollArea);
+  } else {
+    window->setCentralWidget(client);
+  }
   AddMenus(window->menuBar());
 
   auto* board = new QLabel(client);
-  board->setGeometry(QRect(kBoardBounds.topLeft(), boardSize));
+  board->setGeometry(QRect(zoomPan > 0 ? QPoint(0, 0) : kBoardBounds.topLeft(), boardSize));
   board->setScaledContents(true);
   board->setPixmap(QPixmap(QStringLiteral(":/assets/board.jpg")));
 
@@ -108,7 +131,7 @@ int main(int argc, char** argv) {
     firstPaintReported = true;
     Report("first_paint_ms", MsBetween(LaunchNs(), firstPaintAt));
     Report("first_paint_cpu_ms", firstPaintCpu);
-    if (enters > 0) {
+    if (enters > 0 || zoomPan > 0) {
       QCoreApplication::exit(0);
     } else {
       window->close();
@@ -120,7 +143,8 @@ int main(int argc, char** argv) {
     window->setGeometry(screen->availableGeometry());
     // Where the product's board centres itself: the middle of the window's outer size.
     const QSize outer = screen->availableGeometry().size();
-    board->move((outer.width() - boardSize.width()) / 2, (outer.height() - boardSize.height()) / 2);
+    if (zoomPan == 0)
+      board->move((outer.width() - boardSize.width()) / 2, (outer.height() - boardSize.height()) / 2);
   }
   window->show();
   QApplication::exec();
@@ -135,6 +159,53 @@ int main(int argc, char** argv) {
     const QList<double> times = probe.Measure(enters);
     for (qsizetype i = 0; i < times.size(); ++i)
       Report(i == 0 ? "hover_first_ms" : "hover_later_ms", times[i]);
+    window->close();
+  }
+
+  if (scrollArea != nullptr) {
+    // Each step from the change to the end of the window's repaint after the board's paint.
+    bool painted = false;
+    std::int64_t doneAt = 0;
+    app.SetAfterEvent([&](QObject* receiver, QEvent::Type type, int /*depth*/) {
+      if (type == QEvent::Paint && receiver == board) painted = true;
+      if (doneAt == 0 && painted && TProbedApplication::IsWindowRepaint(receiver, type, window))
+        doneAt = NowNs();
+    });
+    const auto step = [&](const std::function<void()>& change, const char* name, const char* cpuName) {
+      painted = false;
+      doneAt = 0;
+      const double cpuFrom = ProcessCpuMs();
+      const std::int64_t from = NowNs();
+      change();
+      while (doneAt == 0 && MsBetween(from, NowNs()) < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+      if (doneAt != 0) {
+        Report(name, MsBetween(from, doneAt));
+        Report(cpuName, ProcessCpuMs() - cpuFrom);
+      }
+    };
+    // A zoom about the middle of the view: the label takes the new size and the scroll bars
+    // move so that the middle stays.
+    const auto zoomTo = [&](double zoom) {
+      QScrollBar* h = scrollArea->horizontalScrollBar();
+      QScrollBar* v = scrollArea->verticalScrollBar();
+      const QSize view = scrollArea->viewport()->size();
+      const double factor = zoom * kBoardBounds.width() / client->width();
+      const QPointF middle(h->value() + view.width() / 2.0, v->value() + view.height() / 2.0);
+      const QSize size = kBoardBounds.size() * zoom;
+      client->resize(size);
+      board->resize(size);
+      h->setValue(qRound(middle.x() * factor - view.width() / 2.0));
+      v->setValue(qRound(middle.y() * factor - view.height() / 2.0));
+    };
+    QScrollBar* vertical = scrollArea->verticalScrollBar();
+    for (int i = 0; i < zoomPan; ++i) {
+      step([&] { zoomTo(kZoomBelow); }, "zoom4_step_ms", "zoom4_step_cpu_ms");
+      step([&] { zoomTo(kZoomLargest); }, "zoom4_step_ms", "zoom4_step_cpu_ms");
+      step([&] { vertical->setValue(vertical->value() + kPanStep); }, "pan_step_ms", "pan_step_cpu_ms");
+      step([&] { vertical->setValue(vertical->value() - kPanStep); }, "pan_step_ms", "pan_step_cpu_ms");
+    }
+    app.SetAfterEvent({});
     window->close();
   }
 

@@ -3,7 +3,8 @@
 table of medians: start-up to the first complete paint (at device pixel ratio 1, at ratio 2,
 and with Fit to Window on a 1920 x 1080 screen), peak resident memory of a start-paint-exit
 run, the help window's delay after the first idle moment, the first and later hovers of the
-"Mode Settings" circle, a zoom step's repaint, and the ring drawing at ratios 1 and 2 (from
+"Mode Settings" circle, a zoom step's repaint, a zoom step and a scroll step of a board zoomed
+to 400 % on a 1920 x 1080 screen (against a stock scroll area), and the ring drawing at ratios 1 and 2 (from
 ring_bench's JSON).
 
 Usage: figures.py BUILD_DIR [--runs N] [--enters N] [--ring-json FILE]
@@ -122,7 +123,9 @@ def main():
             sys.exit(f"{program} is missing: build the bench programs first")
 
     env = dict(os.environ)
-    platform = env.get("SETUP_BENCH_PLATFORM", "offscreen")
+    # On an X server when there is one (popups and their frames then cost what they cost a user),
+    # else offscreen; SETUP_BENCH_PLATFORM chooses either way.
+    platform = env.get("SETUP_BENCH_PLATFORM") or ("xcb" if env.get("DISPLAY") else "offscreen")
     env["QT_QPA_PLATFORM"] = platform
     env.setdefault("QT_QPA_FONTDIR", "/usr/share/fonts")
     scratch = tempfile.mkdtemp(prefix="bench-figures-")
@@ -150,7 +153,8 @@ def main():
         zoom_env["QT_QPA_PLATFORM"] = f"offscreen:configfile={screen}"
 
     runs = {key: [] for key in ("product", "baseline", "help", "product_hover", "baseline_hover", "product_2x",
-                                "baseline_2x", "product_fit", "baseline_fit", "zoom")}
+                                "baseline_2x", "product_fit", "baseline_fit", "zoom", "product_zoom4",
+                                "baseline_zoom4")}
     hover = f"--hover={options.enters}"
     for index in range(options.runs):
         # Alternating the order evens out whatever a shared machine does in between.
@@ -171,6 +175,9 @@ def main():
         runs["baseline_hover"].append(launch(baseline, [hover], env))
         shutil.rmtree(zoom_config, ignore_errors=True)
         runs["zoom"].append(launch(product, ["--zoom-steps=5"], zoom_env))
+        for key, program in order([("product_zoom4", product), ("baseline_zoom4", baseline)]):
+            shutil.rmtree(zoom_config, ignore_errors=True)
+            runs[key].append(launch(program, ["--zoom-pan=3"], zoom_env))
         print(f"  run {index + 1} of {options.runs} done", file=sys.stderr)
     shutil.rmtree(scratch, ignore_errors=True)
 
@@ -213,6 +220,12 @@ def main():
     fit_width = per_run("product_fit", "board_width")
     zoom_ms, zoom_cpu = median(every("zoom", "zoom_step_ms")), median(every("zoom", "zoom_step_cpu_ms"))
     zoom_worst = max(every("zoom", "zoom_step_ms"), default=None)
+    zoom4_p, zoom4_b = median(every("product_zoom4", "zoom4_step_ms")), median(every("baseline_zoom4", "zoom4_step_ms"))
+    zoom4_cp, zoom4_cb = (median(every("product_zoom4", "zoom4_step_cpu_ms")),
+                          median(every("baseline_zoom4", "zoom4_step_cpu_ms")))
+    pan_p, pan_b = median(every("product_zoom4", "pan_step_ms")), median(every("baseline_zoom4", "pan_step_ms"))
+    pan_cp, pan_cb = median(every("product_zoom4", "pan_step_cpu_ms")), median(every("baseline_zoom4", "pan_step_cpu_ms"))
+    zoom4_worst = max(every("product_zoom4", "zoom4_step_ms") + every("product_zoom4", "pan_step_ms"), default=None)
 
     def ratio(p, b):
         return None if p is None or not b else p / b
@@ -243,6 +256,14 @@ def main():
          None if zoom_ms is None else zoom_ms <= 16),
         ("  processor time of a step (ms)", zoom_cpu, None, 2, None, "(for reading the above)", None),
         ("  slowest step (ms)", zoom_worst, None, 2, None, "(reported)", None),
+        (f"Zoom step at 400 % on {FIT_SCREEN[0]}x{FIT_SCREEN[1]} (ms)", zoom4_p, zoom4_b, 2, ratio(zoom4_p, zoom4_b),
+         "<= 16 ms", None if zoom4_p is None else zoom4_p <= 16),
+        ("  processor time of a step (ms)", zoom4_cp, zoom4_cb, 2, ratio(zoom4_cp, zoom4_cb), "(for reading the above)",
+         None),
+        ("Scroll step at 400 %, one wheel notch (ms)", pan_p, pan_b, 2, ratio(pan_p, pan_b), "<= 16 ms",
+         None if pan_p is None else pan_p <= 16),
+        ("  processor time of a step (ms)", pan_cp, pan_cb, 2, ratio(pan_cp, pan_cb), "(for reading the above)", None),
+        ("  slowest zoom or scroll step at 400 % (ms)", zoom4_worst, None, 2, None, "(reported)", None),
         ("Ring, three looks of 281x81 (ns/pixel, CPU)", ring_p, ring_b, 3, ratio(ring_p, ring_b),
          "ratio < 1 (vs plain loop)", None if ratio(ring_p, ring_b) is None else ratio(ring_p, ring_b) < 1),
         ("Ring at ratio 2, looks of 562x162 (ns/pixel)", ring2_p, ring2_b, 3, ratio(ring2_p, ring2_b),
@@ -254,7 +275,7 @@ def main():
           f"({options.enters - 1} later enters per hover run); ratios of start-up and memory are "
           "medians of neighbouring product/baseline pairs")
     print("Baselines: bare Qt window with the same menus and photograph (at the same size and ratio); "
-          "stock Qt popup; plain ring loop")
+          "stock Qt popup; a label in a stock scroll area for the steps at 400 %; plain ring loop")
     header = ("Figure", "Product", "Baseline", "Ratio", "Target", "Met?")
     widths = (46, 9, 9, 6, 26, 4)
     line = "  ".join(h.ljust(w) for h, w in zip(header, widths))

@@ -9,6 +9,9 @@
 //   product_window --zoom-steps=N  start, help window shown and closed, then N steps of
 //                                View, Zoom In and N of Zoom Out, each until the window has
 //                                repainted the board and its circles at the new size
+//   product_window --zoom-pan=N  start, help window shown and closed, zoomed in to 400 %, then
+//                                N times: Zoom Out, Zoom In, and the view scrolled one wheel
+//                                notch down and up, each until the window has repainted
 //
 // Every run reports the board's size at the first complete paint (with Fit to Window
 // remembered it is the fitted size, which the baseline is then asked to draw).
@@ -19,7 +22,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <iterator>
 
+#include "app/board_scroller.h"
 #include "app/main_form.h"
 #include "app/view_zoom.h"
 #include "bench/hover_probe.h"
@@ -32,7 +38,10 @@
 
 namespace {
 
-enum class TRun { StartUp, HelpWindow, Hover, Zoom };
+// One notch of the mouse wheel scrolls the board by this many pixels.
+constexpr int kPanStep = 60;
+
+enum class TRun { StartUp, HelpWindow, Hover, Zoom, ZoomPan };
 
 struct TOptions {
   TRun run = TRun::StartUp;
@@ -47,6 +56,10 @@ TOptions ParseOptions(int argc, char** argv) {
     if (std::strncmp(argv[i], "--hover=", 8) == 0) {
       options.run = TRun::Hover;
       options.enters = std::max(1, std::atoi(argv[i] + 8));
+    }
+    if (std::strncmp(argv[i], "--zoom-pan=", 11) == 0) {
+      options.run = TRun::ZoomPan;
+      options.zoomSteps = std::max(1, std::atoi(argv[i] + 11));
     }
     if (std::strncmp(argv[i], "--zoom-steps=", 13) == 0) {
       options.run = TRun::Zoom;
@@ -166,7 +179,7 @@ int main(int argc, char** argv) {
       if (idleAt != 0) Report("help_after_idle_ms", MsBetween(idleAt, helpAt));
       if (options.run == TRun::HelpWindow) MainForm->close();
       // The user closes the help window with its close box before going to the board.
-      if (options.run == TRun::Hover || options.run == TRun::Zoom) {
+      if (options.run == TRun::Hover || options.run == TRun::Zoom || options.run == TRun::ZoomPan) {
         help->close();
         QCoreApplication::exit(0);
       }
@@ -190,9 +203,9 @@ int main(int argc, char** argv) {
     MainForm->close();
   }
 
-  if (options.run == TRun::Zoom && MainForm != nullptr) {
+  if ((options.run == TRun::Zoom || options.run == TRun::ZoomPan) && MainForm != nullptr) {
     // Each step from the command to the end of the window's repaint that shows the board and
-    // every circle at the new size.
+    // every circle at the new size (or, for a scroll, at the new place).
     TFirstPaintWatch repainted;
     std::int64_t doneAt = 0;
     qtApplication.SetBeforeEvent(
@@ -203,24 +216,40 @@ int main(int argc, char** argv) {
           repainted.Complete())
         doneAt = NowNs();
     });
-    for (int step = 0; step < 2 * options.zoomSteps; ++step) {
+    // Runs one command and waits for its repaint; reports its time under name when given.
+    const auto step = [&](const std::function<void()>& command, const char* name, const char* cpuName) {
       repainted.Restart();
       doneAt = 0;
       const double cpuFrom = ProcessCpuMs();
       const std::int64_t from = NowNs();
-      if (step < options.zoomSteps) {
-        MainForm->ViewZoom->ZoomIn();
-      } else {
-        MainForm->ViewZoom->ZoomOut();
-      }
-      // The command's own part (zoom, places, remembering it), before any repaint.
-      Report("zoom_command_ms", MsBetween(from, NowNs()));
+      command();
+      if (name != nullptr && options.run == TRun::Zoom) Report("zoom_command_ms", MsBetween(from, NowNs()));
       while (doneAt == 0 && MsBetween(from, NowNs()) < 5000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-      if (doneAt != 0) {
-        Report("zoom_step_ms", MsBetween(from, doneAt));
-        Report("zoom_step_cpu_ms", ProcessCpuMs() - cpuFrom);
+      if (doneAt != 0 && name != nullptr) {
+        Report(name, MsBetween(from, doneAt));
+        Report(cpuName, ProcessCpuMs() - cpuFrom);
       }
+    };
+    TViewZoom* zoom = MainForm->ViewZoom;
+    if (options.run == TRun::Zoom) {
+      for (int i = 0; i < options.zoomSteps; ++i)
+        step([zoom] { zoom->ZoomIn(); }, "zoom_step_ms", "zoom_step_cpu_ms");
+      for (int i = 0; i < options.zoomSteps; ++i)
+        step([zoom] { zoom->ZoomOut(); }, "zoom_step_ms", "zoom_step_cpu_ms");
+    } else {
+      // Up to the largest zoom, untimed; then steps between it and the one below, and the
+      // view scrolled by one wheel notch (60 pixels) down and back up.
+      while (MainForm->BoardImage1->Zoom() < kZoomSteps[std::size(kZoomSteps) - 1])
+        step([zoom] { zoom->ZoomIn(); }, nullptr, nullptr);
+      TBoardScroller* scroller = MainForm->Scroller;
+      for (int i = 0; i < options.zoomSteps; ++i) {
+        step([zoom] { zoom->ZoomOut(); }, "zoom4_step_ms", "zoom4_step_cpu_ms");
+        step([zoom] { zoom->ZoomIn(); }, "zoom4_step_ms", "zoom4_step_cpu_ms");
+        step([scroller] { scroller->ScrollBy(QPoint(0, kPanStep)); }, "pan_step_ms", "pan_step_cpu_ms");
+        step([scroller] { scroller->ScrollBy(QPoint(0, -kPanStep)); }, "pan_step_ms", "pan_step_cpu_ms");
+      }
+      Report("zoom4_board_width", MainForm->BoardImage1->width());
     }
     qtApplication.SetBeforeEvent({});
     qtApplication.SetAfterEvent({});

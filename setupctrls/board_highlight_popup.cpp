@@ -78,6 +78,7 @@ void TBoardHighlight::CreatePopupWindow() {
   popup->setWindowTitle(FPopupCaption);
   popup->SetOuterSize(
       popup->OuterSize().expandedTo(QSize(TPopupForm::kMinOuterWidth, TPopupForm::kMinOuterHeight)));
+  popup->FitTitle();
   popup->setMinimumSize(popup->size());
   popup->SetTag(static_cast<int>(FHighlightType));
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,6 +27,9 @@ namespace {
 constexpr int kButtonRowOffset = 44;    // from the client bottom to the buttons' top
 constexpr int kFrameLookInterval = 50;  // ms between looks for a late frame
 constexpr int kFrameLooks = 40;
+// The part of a title bar that a window manager keeps for other things than the caption's
+// text, in quarters of the caption's height.
+constexpr int kTitleBarReserve = 21;
 
 // The frame of the last popup the window system showed: the best guess for the next
 // one before it is on the screen.
@@ -62,7 +66,7 @@ TPopupForm::TPopupForm(QWidget* parent, TPopupOwner* owner)
 
 TPopupForm::~TPopupForm() = default;
 
-QMargins TPopupForm::FrameMargins() const {
+std::optional<QMargins> TPopupForm::ReportedFrame() const {
   if (QWindow* window = windowHandle()) {
     const QMargins frame = window->frameMargins();
     if (window->isExposed()) {
@@ -75,7 +79,37 @@ QMargins TPopupForm::FrameMargins() const {
     if (FShownFrame) return *FShownFrame;
   }
   if (!LastKnownFrame().isNull()) return LastKnownFrame();
-  return EstimatedFrame(this);
+  return std::nullopt;
+}
+
+QMargins TPopupForm::FrameMargins() const { return ReportedFrame().value_or(EstimatedFrame(this)); }
+
+int TPopupForm::TitleOuterWidth(const QMargins& frame) const {
+  // A caption is drawn where the frame's top is deeper than its bottom edge. Window managers
+  // draw it in the desktop's font, bold, centred between the window's icon on the left and
+  // its buttons on the right (iconify, maximise, close, even where a button does nothing):
+  // about five and a quarter caption heights of the bar that the text never takes.
+  const int caption = frame.top();
+  if (caption <= frame.bottom()) return 0;
+  QFont font = QApplication::font();
+  font.setBold(true);
+  const int text = QFontMetrics(font).horizontalAdvance(windowTitle());
+  return text + (caption * kTitleBarReserve + 3) / 4;
+}
+
+void TPopupForm::FitTitle() {
+  if (const std::optional<QMargins> frame = ReportedFrame()) FitTitle(*frame);
+}
+
+void TPopupForm::FitTitle(const QMargins& frame) {
+  const int sized = width() - FTitleGrowth;
+  const int client = std::max(sized, TitleOuterWidth(frame) - frame.left() - frame.right());
+  FTitleGrowth = client - sized;
+  if (client == width()) return;
+  // The window can grow from here but not shrink, as from its first sizing.
+  setMinimumWidth(0);
+  resize(client, height());
+  setMinimumSize(size());
 }
 
 void TPopupForm::SetOuterSize(const QSize& outer) { resize(outer.shrunkBy(FrameMargins())); }
@@ -188,15 +222,23 @@ void TPopupForm::CorrectForRealFrame() {
   if (!FFrameCorrectionPending) return;
   const QMargins frame = FrameMargins();
   if (frame != FFrameUsed) {
-    QSize client = FFixedOuter.isValid() ? FFixedOuter.shrunkBy(frame) : size();
+    QSize client = FFixedOuter.isValid() ? FFixedOuter.shrunkBy(frame) : size() - QSize(FTitleGrowth, 0);
     const QSize outer = client.grownBy(frame).expandedTo(QSize(kMinOuterWidth, kMinOuterHeight));
     client = outer.shrunkBy(frame);
     setMinimumSize(QSize(0, 0));
     resize(client);
     setMinimumSize(client);
+    FTitleGrowth = 0;
+    FitTitle(frame);
     FFrameUsed = frame;
     // A place beside the circle depends on the outer size, which has just changed.
     if (FHighlight != nullptr && FHighlight->Popup() == this) FPlacement = FHighlight->PopupPlace();
+  } else if (ReportedFrame()) {
+    // An estimate that came out as the real frame: the caption is fitted to it now.
+    const int sized = width();
+    FitTitle(frame);
+    if (width() != sized && FHighlight != nullptr && FHighlight->Popup() == this)
+      FPlacement = FHighlight->PopupPlace();
   }
   const QPoint outer = KeptOnScreen(FPlacement);
   // Done once the window is framed and its client area sits where that frame puts it.

@@ -86,6 +86,13 @@ class BOARDSETUP_EXPORT TPopupForm : public QWidget {
   // The frame and caption around the client area: the window system's once it knows
   // them, before that the last frame seen on a popup, or an estimate from the style.
   QMargins FrameMargins() const;
+  // The outer width at which a window manager's title bar, drawn as the frame tells, shows the
+  // whole caption: 0 where the window system draws no caption, or has not told its frame yet.
+  int TitleOuterWidth(const QMargins& frame) const;
+  // Widens the window, never below the width it was sized to, until the caption fits the title
+  // bar of the frame it has; the width added for the caption is given back when it no longer
+  // needs it.
+  void FitTitle();
   // Outer sizes include frame and caption; client sizes are the widget's own.
   QSize OuterSize() const { return size().grownBy(FrameMargins()); }
   void SetOuterSize(const QSize& outer);
@@ -122,6 +129,10 @@ class BOARDSETUP_EXPORT TPopupForm : public QWidget {
 
  private:
   void WatchLeaves(QWidget* widget);
+  // The frame as the window system told it (for this window or the last popup shown), or
+  // nothing while it is only estimated from the style.
+  std::optional<QMargins> ReportedFrame() const;
+  void FitTitle(const QMargins& frame);
   QPoint KeptOnScreen(const QPoint& position) const;
   void CorrectForRealFrame();
   // Puts the outer top-left at outer, by the window system's frame once it is known.
@@ -149,5 +160,7 @@ class BOARDSETUP_EXPORT TPopupForm : public QWidget {
   // The frame the window had when it was last on the screen.
   mutable std::optional<QMargins> FShownFrame;
   QSize FFixedOuter;
+  // Client width added to the sized width so that the caption fits its title bar.
+  int FTitleGrowth = 0;
   QPoint FPlacement;
 };
