@@ -27,13 +27,11 @@ class BoundDriver {
  public:
   explicit BoundDriver(std::int32_t cards) {
     fakeCardCount = cards;
-    DriverLoaded = true;
-    GetNumCards = &FakeGetNumCards;
+    TDriverFunctions functions;
+    functions.GetNumCards = &FakeGetNumCards;
+    SetDriverForTesting(functions, true);
   }
-  ~BoundDriver() {
-    DriverLoaded = false;
-    GetNumCards = nullptr;
-  }
+  ~BoundDriver() { SetDriverForTesting({}, false); }
 };
 
 // Runs the event loop until the condition holds; the loop really waits for events, so the
@@ -136,7 +134,7 @@ TEST(InstalledCards, NotFoundWithoutSeriesInTheHeader) {
 TEST(InstalledCards, DriverAbsentIsNoCard) {
   Page page({QStringLiteral("&File")}, {QStringLiteral("Card zero")});
   page.Build();
-  EXPECT_FALSE(DriverLoaded);
+  EXPECT_FALSE(DriverLoaded());
   EXPECT_TRUE(page.asked.empty());
   EXPECT_EQ(page.Memo(), QStringLiteral("No Card Found"));
   EXPECT_EQ(page.Header(), kNotFound);
