@@ -188,6 +188,9 @@ bool TSetupSupporter::BuildInstalledCards(const QString& cardName) {
     FPCIForm->PCIMemo->clear();
     for (std::int32_t index = 0; index < count; ++index) {
       const QString text = describe(this, index);
+      if (!self) return false;
+      emit cardDescribed(index, text);
+      if (!self) return false;
       if (text.isEmpty() || FPCIForm == nullptr) continue;
       FPCIForm->PCIMemo->appendPlainText(text);
       found = true;
