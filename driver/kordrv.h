@@ -64,47 +64,57 @@ using TRelInPortDWord = std::uint32_t (*)(std::int32_t CardIndex, std::int32_t B
 using TRelOutPortDWord = void (*)(std::int32_t CardIndex, std::int32_t BarIndex, std::uint32_t Offset,
                                   std::uint32_t Value);
 
-// The bound functions, in lookup order; each is null until the binding has found it. A failed
-// binding keeps whatever names it did find, so test DriverLoaded, not the variables.
-extern TGetNumCards GetNumCards;
-extern TQueryCardInfo QueryCardInfo;
-extern TQueryBARBase QueryBARBase;
-extern TWaitForIRQ WaitForIRQ;
-extern TCOSWaitForIRQ COSWaitForIRQ;
-extern TWDGHandleIRQ WDGHandleIRQ;
-extern TAbortRequest AbortRequest;
-extern TCloseCard CloseCard;
-extern TWDGInit WDGInit;
-extern TWDGSetTimeout WDGSetTimeout;
-extern TWDGSetResetDuration WDGSetResetDuration;
-extern TWDGPet WDGPet;
-extern TWDGReadTemp WDGReadTemp;
-extern TWDGReadStatus WDGReadStatus;
-extern TWDGStart WDGStart;
-extern TWDGStop WDGStop;
-extern TEmergencyReboot EmergencyReboot;
-extern TInPortB InPortB;
-extern TOutPortB OutPortB;
-extern TInPort InPort;
-extern TOutPort OutPort;
-extern TInPortL InPortL;
-extern TOutPortL OutPortL;
-extern TInPortDWord InPortDWord;
-extern TOutPortDWord OutPortDWord;
-extern TRelInPortB RelInPortB;
-extern TRelOutPortB RelOutPortB;
-extern TRelInPort RelInPort;
-extern TRelOutPort RelOutPort;
-extern TRelInPortL RelInPortL;
-extern TRelOutPortL RelOutPortL;
-extern TRelInPortDWord RelInPortDWord;
-extern TRelOutPortDWord RelOutPortDWord;
+// The bound functions, in lookup order; each is null until the binding has found it.
+struct TDriverFunctions {
+  TGetNumCards GetNumCards = nullptr;
+  TQueryCardInfo QueryCardInfo = nullptr;
+  TQueryBARBase QueryBARBase = nullptr;
+  TWaitForIRQ WaitForIRQ = nullptr;
+  TCOSWaitForIRQ COSWaitForIRQ = nullptr;
+  TWDGHandleIRQ WDGHandleIRQ = nullptr;
+  TAbortRequest AbortRequest = nullptr;
+  TCloseCard CloseCard = nullptr;
+  TWDGInit WDGInit = nullptr;
+  TWDGSetTimeout WDGSetTimeout = nullptr;
+  TWDGSetResetDuration WDGSetResetDuration = nullptr;
+  TWDGPet WDGPet = nullptr;
+  TWDGReadTemp WDGReadTemp = nullptr;
+  TWDGReadStatus WDGReadStatus = nullptr;
+  TWDGStart WDGStart = nullptr;
+  TWDGStop WDGStop = nullptr;
+  TEmergencyReboot EmergencyReboot = nullptr;
+  TInPortB InPortB = nullptr;
+  TOutPortB OutPortB = nullptr;
+  TInPort InPort = nullptr;
+  TOutPort OutPort = nullptr;
+  TInPortL InPortL = nullptr;
+  TOutPortL OutPortL = nullptr;
+  TInPortDWord InPortDWord = nullptr;
+  TOutPortDWord OutPortDWord = nullptr;
+  TRelInPortB RelInPortB = nullptr;
+  TRelOutPortB RelOutPortB = nullptr;
+  TRelInPort RelInPort = nullptr;
+  TRelOutPort RelOutPort = nullptr;
+  TRelInPortL RelInPortL = nullptr;
+  TRelOutPortL RelOutPortL = nullptr;
+  TRelInPortDWord RelInPortDWord = nullptr;
+  TRelOutPortDWord RelOutPortDWord = nullptr;
+};
+
+// The functions bound so far. A failed binding keeps whatever names it did find, so test
+// DriverLoaded(), not the members. The binding's state lives inside the library; pages reach it
+// only through these functions.
+const TDriverFunctions& Driver();
 
 // True once the library was loaded with all of its functions; it stays true for the life of
 // the process.
-extern bool DriverLoaded;
+bool DriverLoaded();
 
 // Loads the library from DriverLibraryPath() and looks up every function, unless an earlier call
 // already succeeded. A missing library, or a failed call, changes nothing visible to the user, and
 // a later call tries again. The library is never unloaded.
 void LoadDriver();
+
+// Replaces the bound functions and the flag, as a binding would have left them: for tests that
+// stand in for the driver without loading a library.
+void SetDriverForTesting(const TDriverFunctions& functions, bool loaded);

@@ -21,6 +21,7 @@
 #include "platform/memo.h"
 #include "platform/menu_mnemonic.h"
 #include "platform/window_frame.h"
+#include "setupctrls/radio_panel.h"
 
 namespace {
 
@@ -335,6 +336,17 @@ void TPopupForm::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange) {
     const bool active = isActiveWindow();
     if (FHighlight != nullptr) FHighlight->PopupActivated(active);
+    // The popup's signal, then that of the option panel it holds, whose events it fires.
+    const QPointer<TPopupForm> self(this);
+    const QPointer<TRadioPanel> panel = findChild<TRadioPanel*>(QString(), Qt::FindDirectChildrenOnly);
+    if (active) {
+      emit activated();
+      if (self && panel) emit panel->activated();
+    } else {
+      emit deactivated();
+      if (self && panel) emit panel->deactivated();
+    }
+    if (!self) return;
     Fire(active ? FOnActivate : FOnDeactivate, this);
   }
   QWidget::changeEvent(event);
@@ -343,6 +355,9 @@ void TPopupForm::changeEvent(QEvent* event) {
 void TPopupForm::closeEvent(QCloseEvent* event) {
   TCloseAction action = caHide;
   if (FOnClose) Guarded(this, [&] { FOnClose(this, action); });
+  const QPointer<TPopupForm> self(this);
+  emit closing(action);
+  if (!self) return;
   switch (action) {
     case caNone: event->ignore(); return;
     case caMinimize:

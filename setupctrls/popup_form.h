@@ -119,6 +119,15 @@ class BOARDSETUP_EXPORT TPopupForm : public QWidget {
   QPushButton* DoneButton() const { return FDoneButton; }
   QPlainTextEdit* StatusMemo() const { return FStatusMemo; }
 
+ signals:
+  // Emitted just before OnActivate or OnDeactivate, when the popup became the active window or
+  // stopped being it.
+  void activated();
+  void deactivated();
+  // Emitted after OnClose, with the action the handler chose (caHide when none is assigned),
+  // before the action is taken.
+  void closing(TCloseAction action);
+
  protected:
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -143,6 +143,10 @@ class BOARDSETUP_EXPORT TRadioPanel : public TJumperHost {
   void borderStyleChanged(SetupCtrls::TBorderStyle style);
   // Emitted with OnRadioChange: a jumper of the radio group was chosen and the others opened.
   void radioChanged(QObject* jumper);
+  // Emitted with OnActivate and OnDeactivate, just before them: the popup that holds the panel
+  // became the active window or stopped being it.
+  void activated();
+  void deactivated();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

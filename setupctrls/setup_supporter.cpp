@@ -178,7 +178,8 @@ bool TSetupSupporter::BuildInstalledCards(const QString& cardName) {
 
   LoadDriver();
   // Without a complete driver there is nobody to ask: no card.
-  const std::int32_t count = DriverLoaded && GetNumCards != nullptr ? GetNumCards() : 0;
+  const TGetNumCards getNumCards = Driver().GetNumCards;
+  const std::int32_t count = DriverLoaded() && getNumCards != nullptr ? getNumCards() : 0;
 
   // A copy, because the handler may assign another one while it runs.
   const TPCIEvent describe = FOnGetCardString;
@@ -187,6 +188,9 @@ bool TSetupSupporter::BuildInstalledCards(const QString& cardName) {
     FPCIForm->PCIMemo->clear();
     for (std::int32_t index = 0; index < count; ++index) {
       const QString text = describe(this, index);
+      if (!self) return false;
+      emit cardDescribed(index, text);
+      if (!self) return false;
       if (text.isEmpty() || FPCIForm == nullptr) continue;
       FPCIForm->PCIMemo->appendPlainText(text);
       found = true;

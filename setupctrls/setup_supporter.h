@@ -146,6 +146,19 @@ class BOARDSETUP_EXPORT TSetupSupporter : public QObject {
   void channelsChanged(quint8 value);
   void changeButtonsChanged(bool value);
   void bSeriesChanged(bool value);
+  // The events' signals, each emitted where its event is called. OnStopButtonClick has none:
+  // the supporter never calls it, a page hands it to its own buttons.
+  // Emitted with OnBeginCalib, just before it, at the start of every calibration tick.
+  void calibrationTick();
+  // Emitted after OnGetCardString described a card, with the card's index and the text the
+  // handler returned (empty when it lists nothing for the card).
+  void cardDescribed(qint32 cardIndex, const QString& text);
+  // Emitted after OnGetCalibString read a channel, before the reading is shown, with the text
+  // the handler returned and ItsAllBad as the handler left it.
+  void calibReading(quint8 channel, const QString& text, bool itsAllBad);
+  // Emitted with OnStartButtonClick, just before it, when a calibration button that
+  // StopCalibration gave back its Start state is clicked; button is that button.
+  void startButtonClicked(QObject* button);
 
  private:
   void BuildWindows();

@@ -1,6 +1,8 @@
 // The calibration polling of the setup supporter: one tick reads every channel through the
 // page's handler and writes the readings into the page's reading lists.
 
+#include <QPointer>
+
 #include "platform/application.h"
 #include "platform/click_event.h"
 #include "setupctrls/setup_supporter.h"
@@ -20,7 +22,10 @@ TControl* ControlIn(TControl** variable) {
 
 void TSetupSupporter::CalibrationTick() {
   // Copies, because a handler may assign other handlers while it runs.
+  const QPointer<TSetupSupporter> self(this);
   const TNotifyEvent beginCalib = FOnBeginCalib;
+  emit calibrationTick();
+  if (!self) return;
   if (beginCalib) beginCalib(this);
 
   const TCalibEvent getCalibString = FOnGetCalibString;
@@ -43,6 +48,9 @@ void TSetupSupporter::CalibrationTick() {
   for (int channel = 0; channel < channels; ++channel) {
     const auto number = static_cast<std::uint8_t>(channel);
     const QString text = getCalibString(this, number, itsAllBad);
+    if (!self) return;
+    emit calibReading(number, text, itsAllBad);
+    if (!self) return;
     ShowChannelReading(number, text);
   }
 
@@ -83,7 +91,13 @@ void TSetupSupporter::StopCalibration(QObject* /*Sender*/) {
     for (const TCalibDisplay& display : displays) {
       QAbstractButton* button = ControlIn(display.Button);
       if (button == nullptr) continue;
-      SetOnClick(button, FOnStartButtonClick);
+      // The button gets the handler with the signal in front of it, so a page that only
+      // connects the signal hears the click as well.
+      const QPointer<TSetupSupporter> self(this);
+      SetOnClick(button, [self, start = FOnStartButtonClick](QObject* sender) {
+        if (self) emit self->startButtonClicked(sender);
+        if (start) start(sender);
+      });
       button->setText(QStringLiteral("Start"));
     }
   }

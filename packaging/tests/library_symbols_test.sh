@@ -20,8 +20,10 @@ if [ "$have" != "$want" ]; then
   comm -13 <(echo "$have") <(echo "$want") | c++filt | sed 's/^/  - /' >&2
   fail "the library's exported symbols differ from the symbols file"
 fi
-# Nothing of the card driver binding leaves the library.
-for name in DriverLoaded GetNumCards InPort WDGInit LoadDriver; do
-  ! grep -qx "$name" <<<"$have" || fail "the driver binding's $name is exported"
+# Nothing of the card driver binding leaves the library, neither a variable nor a function
+# (compared by the demangled name without its namespace and parameters).
+names=$(c++filt <<<"$have" | sed -e 's/(.*//' -e 's/.*:://')
+for name in DriverLoaded Driver GetNumCards InPort WDGInit LoadDriver SetDriverForTesting TDriverFunctions; do
+  ! grep -qx "$name" <<<"$names" || fail "the driver binding's $name is exported"
 done
 echo "$(wc -l <<<"$have") exported symbols, as listed"

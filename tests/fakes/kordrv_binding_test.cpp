@@ -18,54 +18,62 @@
 
 namespace {
 
-// One bound variable: the exported name it must hold, its value, and a way to empty it.
+// Sets one bound function, keeping the others and the flag as they are.
+template <auto Member, class TProc>
+void SetBound(TProc value) {
+  TDriverFunctions functions = Driver();
+  functions.*Member = value;
+  SetDriverForTesting(functions, DriverLoaded());
+}
+
+// One bound function: the exported name it must hold, its value, and a way to empty it.
 struct TBoundName {
   const char* Name;
   void* (*Address)();
   void (*Clear)();
 };
 
-template <auto* Variable>
+template <auto Member>
 TBoundName Entry(const char* name) {
-  return {name, [] { return reinterpret_cast<void*>(*Variable); }, [] { *Variable = nullptr; }};
+  return {name, [] { return reinterpret_cast<void*>(Driver().*Member); }, [] { SetBound<Member>(nullptr); }};
 }
 
-// Every variable with the name it is bound to, in lookup order.
+// Every function with the name it is bound to, in lookup order.
 const std::vector<TBoundName>& BoundNames() {
   static const std::vector<TBoundName> names = {
-      Entry<&GetNumCards>("GetNumCards"),
-      Entry<&QueryCardInfo>("QueryCardInfo"),
-      Entry<&QueryBARBase>("QueryBARBase"),
-      Entry<&WaitForIRQ>("WaitForIRQ"),
-      Entry<&COSWaitForIRQ>("COSWaitForIRQ"),
-      Entry<&WDGHandleIRQ>("WDGHandleIRQ"),
-      Entry<&AbortRequest>("AbortRequest"),
-      Entry<&CloseCard>("CloseCard"),
-      Entry<&WDGInit>("WDGInit"),
-      Entry<&WDGSetTimeout>("WDGSetTimeout"),
-      Entry<&WDGSetResetDuration>("WDGSetResetDuration"),
-      Entry<&WDGPet>("WDGPet"),
-      Entry<&WDGReadTemp>("WDGReadTemp"),
-      Entry<&WDGReadStatus>("WDGReadStatus"),
-      Entry<&WDGStart>("WDGStart"),
-      Entry<&WDGStop>("WDGStop"),
-      Entry<&EmergencyReboot>("EmergencyReboot"),
-      Entry<&InPortB>("InPortB"),
-      Entry<&OutPortB>("OutPortB"),
-      Entry<&InPort>("InPort"),
-      Entry<&OutPort>("OutPort"),
-      Entry<&InPortL>("InPortL"),
-      Entry<&OutPortL>("OutPortL"),
-      Entry<&InPortDWord>("InPortDWord"),
-      Entry<&OutPortDWord>("OutPortDWord"),
-      Entry<&RelInPortB>("RelInPortB"),
-      Entry<&RelOutPortB>("RelOutPortB"),
-      Entry<&RelInPort>("RelInPort"),
-      Entry<&RelOutPort>("RelOutPort"),
-      Entry<&RelInPortL>("RelInPortL"),
-      Entry<&RelOutPortL>("RelOutPortL"),
-      Entry<&RelInPortDWord>("RelInPortDWord"),
-      Entry<&RelOutPortDWord>("RelOutPortDWord"),
+      Entry<&TDriverFunctions::GetNumCards>("GetNumCards"),
+      Entry<&TDriverFunctions::QueryCardInfo>("QueryCardInfo"),
+      Entry<&TDriverFunctions::QueryBARBase>("QueryBARBase"),
+      Entry<&TDriverFunctions::WaitForIRQ>("WaitForIRQ"),
+      Entry<&TDriverFunctions::COSWaitForIRQ>("COSWaitForIRQ"),
+      Entry<&TDriverFunctions::WDGHandleIRQ>("WDGHandleIRQ"),
+      Entry<&TDriverFunctions::AbortRequest>("AbortRequest"),
+      Entry<&TDriverFunctions::CloseCard>("CloseCard"),
+      Entry<&TDriverFunctions::WDGInit>("WDGInit"),
+      Entry<&TDriverFunctions::WDGSetTimeout>("WDGSetTimeout"),
+      Entry<&TDriverFunctions::WDGSetResetDuration>("WDGSetResetDuration"),
+      Entry<&TDriverFunctions::WDGPet>("WDGPet"),
+      Entry<&TDriverFunctions::WDGReadTemp>("WDGReadTemp"),
+      Entry<&TDriverFunctions::WDGReadStatus>("WDGReadStatus"),
+      Entry<&TDriverFunctions::WDGStart>("WDGStart"),
+      Entry<&TDriverFunctions::WDGStop>("WDGStop"),
+      Entry<&TDriverFunctions::EmergencyReboot>("EmergencyReboot"),
+      Entry<&TDriverFunctions::InPortB>("InPortB"),
+      Entry<&TDriverFunctions::OutPortB>("OutPortB"),
+      Entry<&TDriverFunctions::InPort>("InPort"),
+      Entry<&TDriverFunctions::OutPort>("OutPort"),
+      Entry<&TDriverFunctions::InPortL>("InPortL"),
+      Entry<&TDriverFunctions::OutPortL>("OutPortL"),
+      Entry<&TDriverFunctions::InPortDWord>("InPortDWord"),
+      Entry<&TDriverFunctions::OutPortDWord>("OutPortDWord"),
+      Entry<&TDriverFunctions::RelInPortB>("RelInPortB"),
+      Entry<&TDriverFunctions::RelOutPortB>("RelOutPortB"),
+      Entry<&TDriverFunctions::RelInPort>("RelInPort"),
+      Entry<&TDriverFunctions::RelOutPort>("RelOutPort"),
+      Entry<&TDriverFunctions::RelInPortL>("RelInPortL"),
+      Entry<&TDriverFunctions::RelOutPortL>("RelOutPortL"),
+      Entry<&TDriverFunctions::RelInPortDWord>("RelInPortDWord"),
+      Entry<&TDriverFunctions::RelOutPortDWord>("RelOutPortDWord"),
   };
   return names;
 }
@@ -90,7 +98,7 @@ class TLoadedDriver {
 std::int32_t SentinelCount() { return 7; }
 
 void ExpectNothingBound() {
-  EXPECT_FALSE(DriverLoaded);
+  EXPECT_FALSE(DriverLoaded());
   for (const TBoundName& bound : BoundNames()) EXPECT_EQ(bound.Address(), nullptr) << bound.Name;
 }
 
@@ -107,11 +115,11 @@ TEST(KordrvBinding, WithoutLibraryNothingIsBound) {
   ExpectNothingBound();
 
   // A failed attempt leaves the variables as they were; a later one tries again, just as silently.
-  GetNumCards = &SentinelCount;
+  SetBound<&TDriverFunctions::GetNumCards>(&SentinelCount);
   LoadDriver();
-  EXPECT_FALSE(DriverLoaded);
-  EXPECT_EQ(GetNumCards, &SentinelCount);
-  GetNumCards = nullptr;
+  EXPECT_FALSE(DriverLoaded());
+  EXPECT_EQ(Driver().GetNumCards, &SentinelCount);
+  SetBound<&TDriverFunctions::GetNumCards>(nullptr);
 
   ExpectNothingShown(boxes);
 
@@ -127,7 +135,7 @@ TEST(KordrvBinding, AllNamesAreBound) {
   ExpectNothingBound();
 
   LoadDriver();
-  ASSERT_TRUE(DriverLoaded);
+  ASSERT_TRUE(DriverLoaded());
   EXPECT_EQ(log.Lines(), QList<QByteArray>{"load all"});
 
   // Each variable holds its own export; the exports are all different, so a variable bound to
@@ -145,7 +153,7 @@ TEST(KordrvBinding, AllNamesAreBound) {
   // GetNumCards as the program calls it returns the count the driver reports, whatever its sign.
   for (const std::int32_t count : {3, 1, 0, -1}) {
     qputenv("FAKE_KORDRV_CARDS", QByteArray::number(count));
-    EXPECT_EQ(GetNumCards(), count);
+    EXPECT_EQ(Driver().GetNumCards(), count);
   }
   qunsetenv("FAKE_KORDRV_CARDS");
 
@@ -155,13 +163,13 @@ TEST(KordrvBinding, AllNamesAreBound) {
 TEST(KordrvBinding, SecondLoadReturnsAtOnce) {
   TDriverLoadLog log;
   LoadDriver();
-  ASSERT_TRUE(DriverLoaded);
+  ASSERT_TRUE(DriverLoaded());
 
   // Had the second call looked the names up again, the emptied variable would be filled.
-  GetNumCards = nullptr;
+  SetBound<&TDriverFunctions::GetNumCards>(nullptr);
   LoadDriver();
-  EXPECT_TRUE(DriverLoaded);
-  EXPECT_EQ(GetNumCards, nullptr);
+  EXPECT_TRUE(DriverLoaded());
+  EXPECT_EQ(Driver().GetNumCards, nullptr);
   EXPECT_EQ(log.Loads(), 1);
 
   // The binding holds exactly one reference to the library: dropping a probe reference and then
@@ -188,7 +196,7 @@ TEST(KordrvBinding, OneMissingNameFailsTheBinding) {
   ExpectNothingBound();
 
   LoadDriver();
-  EXPECT_FALSE(DriverLoaded);
+  EXPECT_FALSE(DriverLoaded());
   EXPECT_EQ(log.Lines(), QList<QByteArray>{"load missing-" + missing});
 
   // Every other name is still looked up and bound, those after the missing one included.
@@ -207,7 +215,7 @@ TEST(KordrvBinding, OneMissingNameFailsTheBinding) {
   const TBoundName& other = missingEntry == names.begin() ? names.back() : names.front();
   other.Clear();
   LoadDriver();
-  EXPECT_FALSE(DriverLoaded);
+  EXPECT_FALSE(DriverLoaded());
   EXPECT_EQ(other.Address(), driver.Export(other.Name)) << other.Name;
   EXPECT_EQ(missingEntry->Address(), nullptr);
 
@@ -238,7 +246,7 @@ TEST(KordrvBinding, SearchPathIsNeverUsed) {
   SetDriverLibraryPath(kDriverLibraryName);
   EXPECT_STREQ(DriverLibraryPath(), kDriverInstallPath);
   LoadDriver();
-  EXPECT_FALSE(DriverLoaded);
+  EXPECT_FALSE(DriverLoaded());
   EXPECT_EQ(log.Loads(), 1);
   ExpectNothingShown(boxes);
 }

@@ -75,13 +75,11 @@ constexpr char kChildTest[] = "FaultTableChild.DISABLED_RowInFreshProcess";
 std::int32_t TwoCards() { return 2; }
 struct TBoundDriver {
   TBoundDriver() {
-    DriverLoaded = true;
-    GetNumCards = &TwoCards;
+    TDriverFunctions functions;
+    functions.GetNumCards = &TwoCards;
+    SetDriverForTesting(functions, true);
   }
-  ~TBoundDriver() {
-    DriverLoaded = false;
-    GetNumCards = nullptr;
-  }
+  ~TBoundDriver() { SetDriverForTesting({}, false); }
 };
 
 // The product's main window, registered as the main form, with the message boxes answered by
@@ -283,7 +281,7 @@ void DescribeCards(TFaultPage& page) {
 // What the user sees when the driver gave no card: the window says so, the header too, no
 // message box, and everything else comes as usual.
 void ExpectNoCardListed(TFaultPage& page) {
-  EXPECT_FALSE(DriverLoaded);
+  EXPECT_FALSE(DriverLoaded());
   EXPECT_EQ(page.calls, 0);
   ASSERT_NE(page.Supporter()->PCIForm(), nullptr);
   EXPECT_TRUE(page.Supporter()->PCIForm()->isVisible());
@@ -990,7 +988,7 @@ std::vector<TFaultRow> FaultRows() {
       .kept =
           [](TFaultPage& page) {
             // GetNumCards was found, but an incomplete driver is not asked.
-            EXPECT_NE(GetNumCards, nullptr);
+            EXPECT_NE(Driver().GetNumCards, nullptr);
             ExpectNoCardListed(page);
           },
   });
@@ -1003,7 +1001,7 @@ std::vector<TFaultRow> FaultRows() {
       .before = DescribeCards,
       .kept =
           [](TFaultPage& page) {
-            EXPECT_TRUE(DriverLoaded);
+            EXPECT_TRUE(DriverLoaded());
             EXPECT_EQ(page.calls, 2);
             EXPECT_EQ(page.Supporter()->PCIForm()->PCIMemo->toPlainText(), QStringLiteral("Card 0\nCard 1"));
             EXPECT_EQ(page.Supporter()->HeaderLabel()->text(), kCardFound);

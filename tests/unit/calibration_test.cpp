@@ -148,6 +148,70 @@ TEST(Calibration, EachTickReadsEveryChannelInOrder) {
   EXPECT_EQ(page.Button->text(), QStringLiteral("Stop"));
 }
 
+// The signals of a tick, in order with the events: calibrationTick just before OnBeginCalib,
+// calibReading after each OnGetCalibString with its text and ItsAllBad as the handler left it,
+// before the reading is shown.
+TEST(Calibration, SignalsComeWithTheirEvents) {
+  Page page;
+  ScriptedBoxes boxes(page.supporter, {});
+  QStringList log;
+  page.supporter->SetOnBeginCalib([&](QObject*) { log << QStringLiteral("OnBeginCalib"); });
+  page.supporter->SetOnGetCalibString([&](QObject*, std::uint8_t channel, bool& itsAllBad) {
+    log << QStringLiteral("OnGetCalibString %1").arg(channel);
+    // Channel 1 reads well and clears ItsAllBad.
+    if (channel == 1) itsAllBad = false;
+    return QStringLiteral("r%1").arg(channel);
+  });
+  QObject::connect(page.supporter, &TSetupSupporter::calibrationTick, [&] {
+    log << QStringLiteral("calibrationTick");
+    EXPECT_TRUE(page.supporter->Calibrating());
+  });
+  QObject::connect(page.supporter, &TSetupSupporter::calibReading,
+                   [&](quint8 channel, const QString& text, bool itsAllBad) {
+                     log << QStringLiteral("calibReading %1 %2 %3").arg(channel).arg(text).arg(itsAllBad);
+                     EXPECT_EQ(page.Readings->itemText(channel), QStringLiteral("line %1").arg(channel))
+                         << "emitted before the reading is shown";
+                   });
+  page.supporter->SetCalibrating(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return log.size() >= 10; }, 5000));
+  page.supporter->SetCalibrating(false);
+  EXPECT_EQ(log.mid(0, 10),
+            (QStringList{"calibrationTick", "OnBeginCalib", "OnGetCalibString 0", "calibReading 0 r0 1",
+                         "OnGetCalibString 1", "calibReading 1 r1 0", "OnGetCalibString 2",
+                         "calibReading 2 r2 0", "OnGetCalibString 3", "calibReading 3 r3 0"}));
+  EXPECT_EQ(page.Lines().first(), QStringLiteral("Channel 0\tr0"));
+  EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// A calibration button given back its Start state tells its click by the signal, just before
+// the page's start handler, and also when the page has no start handler.
+TEST(Calibration, StartButtonClickedComesWithTheStartHandler) {
+  for (const bool withHandler : {true, false}) {
+    SCOPED_TRACE(withHandler ? "with a start handler" : "without one");
+    Page page;
+    QStringList log;
+    if (withHandler) {
+      page.supporter->SetOnStartButtonClick([&](QObject* sender) {
+        EXPECT_EQ(sender, page.Button);
+        log << QStringLiteral("OnStartButtonClick");
+      });
+    } else {
+      page.supporter->SetOnStartButtonClick({});
+    }
+    QObject::connect(page.supporter, &TSetupSupporter::startButtonClicked, [&](QObject* button) {
+      EXPECT_EQ(button, page.Button);
+      log << QStringLiteral("startButtonClicked");
+    });
+    page.supporter->StopCalibration(nullptr);
+    EXPECT_TRUE(log.isEmpty()) << "giving the button back clicks nothing";
+    page.Button->click();
+    const QStringList expected = withHandler ? QStringList{"startButtonClicked", "OnStartButtonClick"}
+                                             : QStringList{"startButtonClicked"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(page.stops, 0);
+  }
+}
+
 struct BadCase {
   const char* name;
   std::vector<int> clear;
@@ -244,16 +308,16 @@ INSTANTIATE_TEST_SUITE_P(Ways, CalibrationChangeButtonsOff,
                                            StopCase{"missing_handler", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Calibration, StopCalibrationWithoutStartHandlerLeavesTheButtonWithout) {
+TEST(Calibration, StopCalibrationWithoutStartHandlerLeavesTheButtonWithoutThePagesHandler) {
   Page page;
   page.supporter->SetOnStartButtonClick({});
   page.supporter->SetCalibrating(true);
   page.supporter->StopCalibration(nullptr);
   EXPECT_FALSE(page.supporter->Calibrating());
   EXPECT_EQ(page.Button->text(), QStringLiteral("Start"));
-  EXPECT_FALSE(OnClick(page.Button));
   page.Button->click();
   EXPECT_EQ(page.stops, 0);
+  EXPECT_EQ(page.starts, 0);
 }
 
 TEST(Calibration, ShowChannelReadingWritesEveryDisplay) {

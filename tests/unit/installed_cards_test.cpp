@@ -27,13 +27,11 @@ class BoundDriver {
  public:
   explicit BoundDriver(std::int32_t cards) {
     fakeCardCount = cards;
-    DriverLoaded = true;
-    GetNumCards = &FakeGetNumCards;
+    TDriverFunctions functions;
+    functions.GetNumCards = &FakeGetNumCards;
+    SetDriverForTesting(functions, true);
   }
-  ~BoundDriver() {
-    DriverLoaded = false;
-    GetNumCards = nullptr;
-  }
+  ~BoundDriver() { SetDriverForTesting({}, false); }
 };
 
 // Runs the event loop until the condition holds; the loop really waits for events, so the
@@ -103,6 +101,34 @@ TEST(InstalledCards, ListsTheCardsWithATextInOrder) {
   EXPECT_TRUE(page.Cards()->isVisible());
 }
 
+// The signal follows each description with the handler's text, before the text is listed, and
+// also for a card the handler leaves out.
+TEST(InstalledCards, CardDescribedFollowsEachDescription) {
+  BoundDriver driver(3);
+  Page page({QStringLiteral("&File")}, {QStringLiteral("Card zero"), QString(), QStringLiteral("Card two")});
+  struct TSeen {
+    std::int32_t index;
+    QString text;
+    std::size_t asked;
+    QString memo;
+  };
+  std::vector<TSeen> seen;
+  QObject::connect(page.supporter, &TSetupSupporter::cardDescribed, [&](qint32 index, const QString& text) {
+    seen.push_back({index, text, page.asked.size(), page.Memo()});
+  });
+  page.Build();
+  ASSERT_EQ(seen.size(), 3u);
+  const QString memos[] = {QString(), QStringLiteral("Card zero"), QStringLiteral("Card zero")};
+  const QString texts[] = {QStringLiteral("Card zero"), QString(), QStringLiteral("Card two")};
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].index, static_cast<std::int32_t>(i));
+    EXPECT_EQ(seen[i].text, texts[i]);
+    EXPECT_EQ(seen[i].asked, i + 1) << "emitted after the handler of the same card, before the next";
+    EXPECT_EQ(seen[i].memo, memos[i]) << "emitted before the text is listed";
+  }
+  EXPECT_EQ(page.Memo(), QStringLiteral("Card zero\nCard two"));
+}
+
 class InstalledCardsNone : public ::testing::TestWithParam<std::int32_t> {};
 
 TEST_P(InstalledCardsNone, NoCardAskNobody) {
@@ -136,7 +162,7 @@ TEST(InstalledCards, NotFoundWithoutSeriesInTheHeader) {
 TEST(InstalledCards, DriverAbsentIsNoCard) {
   Page page({QStringLiteral("&File")}, {QStringLiteral("Card zero")});
   page.Build();
-  EXPECT_FALSE(DriverLoaded);
+  EXPECT_FALSE(DriverLoaded());
   EXPECT_TRUE(page.asked.empty());
   EXPECT_EQ(page.Memo(), QStringLiteral("No Card Found"));
   EXPECT_EQ(page.Header(), kNotFound);

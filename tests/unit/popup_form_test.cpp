@@ -14,6 +14,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/anchors.h"
 #include "setupctrls/board_highlight.h"
@@ -410,6 +412,12 @@ TEST(PopupForm, CloseHandlerDecidesWhetherItHides) {
   TPopupForm* popup = Hover(circle);
   ASSERT_NE(popup, nullptr);
   int closes = 0;
+  // The signal comes after the handler, with the action it chose, before the action is taken.
+  std::vector<std::pair<TCloseAction, int>> signalled;
+  QObject::connect(popup, &TPopupForm::closing, [&](TCloseAction action) {
+    EXPECT_TRUE(popup->isVisible());
+    signalled.emplace_back(action, closes);
+  });
   popup->SetOnClose([&](QObject* sender, TCloseAction& action) {
     EXPECT_EQ(sender, popup);
     EXPECT_EQ(action, caHide);
@@ -423,6 +431,39 @@ TEST(PopupForm, CloseHandlerDecidesWhetherItHides) {
   popup->close();
   EXPECT_EQ(closes, 2);
   EXPECT_FALSE(popup->isVisible());
+  EXPECT_EQ(signalled, (std::vector<std::pair<TCloseAction, int>>{{caNone, 1}, {caHide, 2}}));
+}
+
+// The popup's and its panel's activation signals come just before the panel's events, at every
+// change of the popup's activation.
+TEST(PopupForm, ActivationSignalsComeWithTheEvents) {
+  Page page;
+  auto* circle = page.Circle("&Mode Settings");
+  auto* panel = page.Panel({300, 20, 201, 200});
+  QStringList log;
+  panel->SetOnActivate([&](QObject*) { log << "OnActivate"; });
+  panel->SetOnDeactivate([&](QObject*) { log << "OnDeactivate"; });
+  QObject::connect(panel, &TRadioPanel::activated, [&] { log << "panel activated"; });
+  QObject::connect(panel, &TRadioPanel::deactivated, [&] { log << "panel deactivated"; });
+  circle->SetRadioPanel(panel);
+  page.Show();
+  TPopupForm* popup = Hover(circle);
+  ASSERT_NE(popup, nullptr);
+  QObject::connect(popup, &TPopupForm::activated, [&] {
+    EXPECT_TRUE(popup->isActiveWindow());
+    log << "popup activated";
+  });
+  QObject::connect(popup, &TPopupForm::deactivated, [&] { log << "popup deactivated"; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isActiveWindow(); }));
+  Settle();
+  log.clear();
+  page.form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains("OnDeactivate"); }));
+  EXPECT_EQ(log, (QStringList{"popup deactivated", "panel deactivated", "OnDeactivate"}));
+  log.clear();
+  popup->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains("OnActivate"); }));
+  EXPECT_EQ(log, (QStringList{"popup activated", "panel activated", "OnActivate"}));
 }
 
 struct EdgeCase {

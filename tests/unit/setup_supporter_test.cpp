@@ -30,13 +30,11 @@ class BoundDriver {
  public:
   explicit BoundDriver(std::int32_t cards) {
     fakeCardCount = cards;
-    DriverLoaded = true;
-    GetNumCards = &FakeGetNumCards;
+    TDriverFunctions functions;
+    functions.GetNumCards = &FakeGetNumCards;
+    SetDriverForTesting(functions, true);
   }
-  ~BoundDriver() {
-    DriverLoaded = false;
-    GetNumCards = nullptr;
-  }
+  ~BoundDriver() { SetDriverForTesting({}, false); }
 };
 
 // Makes every timer start fail while it lives.
@@ -200,7 +198,7 @@ TEST(SetupSupporter, ProductPageBuildsNoInstalledCardsWindowAndNoMenuEntry) {
   const QList<QAction*> file = page.form->menuBar()->actions().front()->menu()->actions();
   ASSERT_EQ(file.size(), 1);
   EXPECT_EQ(file.front()->text(), QStringLiteral("E&xit"));
-  EXPECT_FALSE(DriverLoaded);
+  EXPECT_FALSE(DriverLoaded());
 }
 
 TEST(SetupSupporter, HeaderLabel) {
@@ -273,7 +271,7 @@ TEST(SetupSupporter, NotFoundWhenTheDriverIsAbsent) {
     return QStringLiteral("card");
   });
   page.Build();
-  EXPECT_FALSE(DriverLoaded);
+  EXPECT_FALSE(DriverLoaded());
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(page.supporter->HeaderLabel()->text(), QStringLiteral("No NB-QUADPORT Series Card Found"));
 }

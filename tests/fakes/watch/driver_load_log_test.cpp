@@ -14,10 +14,10 @@ namespace {
 TEST(DriverLoadLog, RecordsTheLoadOfTheDriver) {
   TDriverLoadLog log;
   EXPECT_TRUE(log.Lines().isEmpty());
-  EXPECT_FALSE(DriverLoaded);
+  EXPECT_FALSE(DriverLoaded());
 
   LoadDriver();
-  EXPECT_TRUE(DriverLoaded);
+  EXPECT_TRUE(DriverLoaded());
   EXPECT_EQ(log.Lines(), QList<QByteArray>{"load all"});
   EXPECT_EQ(log.Loads(), 1);
   EXPECT_EQ(log.Unloads(), 0);

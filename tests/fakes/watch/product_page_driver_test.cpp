@@ -44,7 +44,7 @@ TEST(ProductPageDriver, AWholeRunNeverLoadsTheDriver) {
     Application().SetMainForm(nullptr);
   }
   EXPECT_EQ(log.Loads(), 0);
-  EXPECT_FALSE(DriverLoaded);
+  EXPECT_FALSE(DriverLoaded());
   EXPECT_TRUE(boxes.Boxes().empty());
 
   // The watch can see a load: the same library is found when something asks for it.
