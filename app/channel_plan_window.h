@@ -12,8 +12,8 @@
 #include <functional>
 
 #include "app/board_mark.h"
-#include "app/channel_plan.h"
 #include "app/channel_mode_jumpers.h"
+#include "app/channel_plan.h"
 #include "app/page_font.h"
 
 class TBoardImage;

@@ -10,8 +10,8 @@
 #include <QMenuBar>
 #include <QUndoStack>
 
-#include "app/channel_plan.h"
 #include "app/channel_mode_jumpers.h"
+#include "app/channel_plan.h"
 
 class TBoardImage;
 class TBoardHighlight;

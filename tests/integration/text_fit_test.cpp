@@ -15,8 +15,8 @@
 #include <QTest>
 #include <memory>
 
-#include "app/main_form.h"
 #include "app/channel_mode_rules.h"
+#include "app/main_form.h"
 #include "platform/application.h"
 #include "platform/font_substitute.h"
 #include "setupctrls/board_highlight.h"

@@ -3,8 +3,8 @@
 // The channel modes as a technician reads them off the card's manual, written out here
 // rather than taken from the program, so that a slip in the program's own table shows.
 
-#include "app/channel_plan.h"
 #include "app/channel_mode_rules.h"
+#include "app/channel_plan.h"
 
 namespace mode_table {
 
