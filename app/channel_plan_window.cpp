@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -32,6 +33,17 @@ QLabel* BlockLabel(QWidget* parent, QPoint topLeft, const char* text, const QFon
   return label;
 }
 
+// The four rows scroll when the screen is too small for them (a large screen scale on a small
+// screen); otherwise the area asks for the rows' whole size, so the window looks as without it.
+class TRowsArea : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+  QSize sizeHint() const override {
+    const int frame = 2 * frameWidth();
+    return widget() == nullptr ? QScrollArea::sizeHint() : widget()->sizeHint() + QSize(frame, frame);
+  }
+};
+
 }  // namespace
 
 TChannelPlanWindow::TChannelPlanWindow(QWidget* parent, TBoardImage* board, const TChannelPlan& plan)
@@ -42,12 +54,18 @@ TChannelPlanWindow::TChannelPlanWindow(QWidget* parent, TBoardImage* board, cons
 
   FPorts = new TChannelPortControls(this, [this] { return FPlan; });
   auto* layout = new QVBoxLayout(this);
-  auto* grid = new QGridLayout;
-  layout->addLayout(grid);
+  auto* rows = new QWidget;
+  auto* grid = new QGridLayout(rows);
+  grid->setContentsMargins(0, 0, 0, 0);
+  auto* rowsArea = new TRowsArea(this);
+  rowsArea->setFrameShape(QFrame::NoFrame);
+  rowsArea->setWidgetResizable(true);
   for (int channel = 0; channel < kChannelCount; ++channel) {
     BuildRow(channel, this);
     grid->addWidget(FRows[channel].Frame, channel / 2, channel % 2);
   }
+  rowsArea->setWidget(rows);
+  layout->addWidget(rowsArea);
 
   auto* buttons = new QHBoxLayout;
   FSameAsA = new QPushButton(QStringLiteral("Same as &A for all"), this);
@@ -82,6 +100,7 @@ TChannelPlanWindow::TChannelPlanWindow(QWidget* parent, TBoardImage* board, cons
   if (board != nullptr) FMark = new TBoardMark(board);
   SetPlan(FPlan);
   ShowSelection();
+  FitToScreen();
 }
 
 void TChannelPlanWindow::BuildRow(int channel, QWidget* parent) {
@@ -263,6 +282,16 @@ void TChannelPlanWindow::showEvent(QShowEvent* event) {
   // The window opens on the row it showed last, so the focus does not select another.
   FRows[FSelected].List->setFocus();
   UpdateBoardMark();
+}
+
+void TChannelPlanWindow::FitToScreen() {
+  const QWidget* near = parentWidget() != nullptr ? parentWidget() : this;
+  const QScreen* screen = near->screen();
+  if (screen == nullptr) return;
+  // Room for a title bar and borders the window manager adds later.
+  constexpr int kFrameRoom = 40;
+  const QSize room = screen->availableGeometry().size() - QSize(kFrameRoom / 2, kFrameRoom);
+  resize(sizeHint().boundedTo(room));
 }
 
 void TChannelPlanWindow::PlaceClearOfTheBlocks() {

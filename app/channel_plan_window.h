@@ -85,6 +85,9 @@ class TChannelPlanWindow : public QDialog {
   void ShowSelection();
   void UpdateBoardMark();
   // The first showing puts the window next to the board's jumper blocks, not over them.
+  // The window's first size: the rows' whole size, or the screen's room when that is smaller,
+  // where the rows scroll and the buttons stay in sight.
+  void FitToScreen();
   void PlaceClearOfTheBlocks();
 
   TChannelPlan FPlan;
