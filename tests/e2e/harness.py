@@ -249,6 +249,19 @@ class Session:
     def settle(self, condition, timeout=10, message="condition not reached"):
         return self._wait_for(condition, timeout, message)
 
+    def open_channel_plan(self, main):
+        """Settings, "Channel Plan..." from the main window MAIN; the Settings menu appears only
+        once the circles have painted, so the keys are given again until the window is there.
+        Returns the plan window."""
+        def opened():
+            self.activate(main)
+            self.key("alt+s")
+            time.sleep(0.3)
+            self.key("p")
+            return self.find_windows("Channel Plan")
+        self.settle(opened, timeout=30, message="Settings, Channel Plan... opened no window")
+        return self.wait_window("Channel Plan")
+
     def close(self):
         for p in reversed(self.procs):
             if p.poll() is None:

@@ -65,14 +65,7 @@ def scenario(s):
     s.dismiss("Instructions for Settings utility")
 
     # Settings, Channel Plan... (the Settings menu appears once the circles have painted).
-    def open_plan():
-        s.activate(main)
-        s.key("alt+s")
-        time.sleep(0.3)
-        s.key("p")
-        return s.find_windows("Channel Plan")
-    s.settle(open_plan, timeout=30, message="Settings, Channel Plan... opened no window")
-    plan = s.wait_window("Channel Plan")
+    plan = s.open_channel_plan(main)
     px, py, pw, ph = s.geometry(plan)
     sw, sh = s.screen_size()
 

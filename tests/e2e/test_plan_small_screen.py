@@ -2,8 +2,6 @@
 window, its title bar and its button row lie whole on the screen; the four rows scroll inside
 it instead of pushing the buttons off the screen."""
 
-import time
-
 from harness import check, run
 
 HELP = "Instructions for Settings utility"
@@ -15,14 +13,7 @@ def scenario(s):
     s.wait_window(HELP, timeout=30)
     s.dismiss(HELP, "Escape")
 
-    def open_plan():
-        s.activate(main)
-        s.key("alt+s")
-        time.sleep(0.3)
-        s.key("p")
-        return s.find_windows("Channel Plan")
-    s.settle(open_plan, timeout=30, message="Settings, Channel Plan... opened no window")
-    plan = s.wait_window("Channel Plan")
+    plan = s.open_channel_plan(main)
     sw, sh = s.screen_size()
 
     def whole_on_screen():

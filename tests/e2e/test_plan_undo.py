@@ -55,14 +55,7 @@ def scenario(s):
     s.dismiss("Export Jumper Card", key="Escape")
 
     # Settings, Channel Plan...: above the popup too.
-    def open_plan():
-        s.activate(main)
-        s.key("alt+s")
-        time.sleep(0.3)
-        s.key("p")
-        return s.find_windows("Channel Plan")
-    s.settle(open_plan, timeout=30, message="Settings, Channel Plan... opened no window")
-    plan = s.wait_window("Channel Plan")
+    plan = s.open_channel_plan(main)
     s.settle(lambda: above(s, plan, popup), message="the Channel Plan window is not above the popup")
     s.screenshot("plan_undo_plan_over_popup")
 
