@@ -1,4 +1,4 @@
-// The program as app/main.cpp starts it, timed from outside: the same application object
+// The program as app/startup/main.cpp starts it, timed from outside: the same application object
 // calls and the same main form, with hooks that only watch events. It prints what it
 // measured as "BENCH name=value" lines on standard output.
 //
@@ -25,16 +25,18 @@
 #include <functional>
 #include <iterator>
 
-#include "app/board_scroller.h"
-#include "app/main_form.h"
-#include "app/view_zoom.h"
+#include "BoardSetup/platform/application.h"
+#include "BoardSetup/setupctrls/board/board_highlight.h"
+#include "BoardSetup/setupctrls/board/board_image.h"
+#include "BoardSetup/setupctrls/supporter/setup_supporter.h"
+#include "app/page/main_form.h"
+#include "app/view/board_scroller.h"
+#include "app/view/view_zoom.h"
 #include "bench/hover_probe.h"
 #include "bench/launch_clock.h"
 #include "bench/probed_application.h"
-#include "platform/application.h"
-#include "setupctrls/board_highlight.h"
-#include "setupctrls/board_image.h"
-#include "setupctrls/setup_supporter.h"
+
+using namespace BoardSetup;
 
 namespace {
 

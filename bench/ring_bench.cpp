@@ -15,8 +15,10 @@
 #include <random>
 #include <string>
 
+#include "BoardSetup/setupctrls/board/ring.h"
 #include "bench/ring_reference.h"
-#include "setupctrls/ring.h"
+
+using namespace BoardSetup;
 
 namespace {
 

@@ -3,17 +3,18 @@
 #include <QImage>
 #include <cmath>
 
-#include "platform/colour.h"
+#include "BoardSetup/platform/colour.h"
 
 // The ring drawn the plain way, one pixel at a time exactly as the algorithm reads. It is the
 // baseline of the ring benchmark and the yardstick of DrawRing's bit-identity tests.
 // It expects XMax and YMax of at least 1, a bitmap of at least XMax + 1 by YMax + 1 pixels
 // with bytes blue, green, red, fourth byte, and a strength that keeps every blend inside int.
 // Float steps must not be fused: the build passes -ffp-contract=off.
-inline void DrawRingReference(QImage& bitmap, int XMax, int YMax, float Strength, TColor Color, bool Glint) {
-  const int ringRed = RedOf(Color);
-  const int ringGreen = GreenOf(Color);
-  const int ringBlue = BlueOf(Color);
+inline void DrawRingReference(QImage& bitmap, int XMax, int YMax, float Strength, BoardSetup::TColor Color,
+                              bool Glint) {
+  const int ringRed = BoardSetup::RedOf(Color);
+  const int ringGreen = BoardSetup::GreenOf(Color);
+  const int ringBlue = BoardSetup::BlueOf(Color);
   const float sx = 2.0f / XMax;
   const float sy = 2.0f / YMax;
   for (int y = 0; y <= YMax; ++y) {

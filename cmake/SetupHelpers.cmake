@@ -11,10 +11,10 @@ set(SETUP_TEST_PCH_HEADERS ${SETUP_PCH_HEADERS} <gtest/gtest.h> <QTest>)
 option(SETUP_PCH "Precompile the Qt and standard headers" ON)
 set(SETUP_SHARED_LAYERS platform driver setupctrls)
 
-# One library per layer folder: every .cpp in the folder belongs to it, so adding a
+# One library per layer folder: every .cpp in the folder and its subsystem folders belongs to it, so adding a
 # component is adding its file pair.
 function(setup_add_layer name alias)
-  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+  file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   add_library(${name} STATIC ${_sources})
   add_library(${alias} ALIAS ${name})

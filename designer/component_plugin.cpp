@@ -7,7 +7,9 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include "platform/design_mode.h"
+#include "BoardSetup/platform/design_mode.h"
+
+using namespace BoardSetup;
 
 TComponentPlugin::TComponentPlugin(TDescription description, QObject* parent)
     : QObject(parent), FDescription(std::move(description)) {}

@@ -2,13 +2,15 @@
 
 #include "designer/setupctrls_collection.h"
 
+#include "BoardSetup/setupctrls/board/board_highlight.h"
+#include "BoardSetup/setupctrls/board/board_image.h"
+#include "BoardSetup/setupctrls/panels/radio_panel.h"
+#include "BoardSetup/setupctrls/panels/three_jumper.h"
+#include "BoardSetup/setupctrls/panels/two_jumper.h"
+#include "BoardSetup/setupctrls/supporter/supporter_face.h"
 #include "designer/component_plugin.h"
-#include "setupctrls/board_highlight.h"
-#include "setupctrls/board_image.h"
-#include "setupctrls/radio_panel.h"
-#include "setupctrls/supporter_face.h"
-#include "setupctrls/three_jumper.h"
-#include "setupctrls/two_jumper.h"
+
+using namespace BoardSetup;
 
 namespace {
 
@@ -62,46 +64,51 @@ TSetupCtrlsCollection::TSetupCtrlsCollection(QObject* parent) : QObject(parent) 
   const auto add = [this](TComponentPlugin::TDescription description) {
     FWidgets.append(new TComponentPlugin(std::move(description), this));
   };
-  add({QStringLiteral("TBoardImage"), QStringLiteral("setupctrls/board_image.h"),
+  add({QStringLiteral("BoardSetup::TBoardImage"), QStringLiteral("BoardSetup/setupctrls/board/board_image.h"),
        QStringLiteral("The board photograph; the parent of the highlight circles"),
        QStringLiteral("Shows the picture of the board. Put highlight circles on it; name the first circle of "
                       "the tour and the menu bar the circles list themselves in."),
        true,
-       DomXml(QStringLiteral("TBoardImage"), QStringLiteral("BoardImage1"), QSize(105, 105),
+       DomXml(QStringLiteral("BoardSetup::TBoardImage"), QStringLiteral("BoardImage1"), QSize(105, 105),
               {QStringLiteral("FirstName"), QStringLiteral("MenuBarName"), QStringLiteral("PictureFile")}),
        Make<TBoardImage>()});
-  add({QStringLiteral("TBoardHighlight"), QStringLiteral("setupctrls/board_highlight.h"),
+  add({QStringLiteral("BoardSetup::TBoardHighlight"),
+       QStringLiteral("BoardSetup/setupctrls/board/board_highlight.h"),
        QStringLiteral("A highlight circle over a place on the board"),
        QStringLiteral(
            "Place it on a board image. Hovering opens a popup that shows the option panel named by "
            "RadioPanelName."),
        false,
-       DomXml(QStringLiteral("TBoardHighlight"), QStringLiteral("BoardHighlight1"), QSize(65, 65),
+       DomXml(QStringLiteral("BoardSetup::TBoardHighlight"), QStringLiteral("BoardHighlight1"), QSize(65, 65),
               {QStringLiteral("RadioPanelName")}),
        Make<TBoardHighlight>()});
-  add({QStringLiteral("TRadioPanel"), QStringLiteral("setupctrls/radio_panel.h"),
+  add({QStringLiteral("BoardSetup::TRadioPanel"),
+       QStringLiteral("BoardSetup/setupctrls/panels/radio_panel.h"),
        QStringLiteral("An option panel: the content of a circle's popup"),
        QStringLiteral(
            "Holds the jumper drawings, labels and lists that a circle's popup shows, and the lines "
            "of text shown below them. Hidden at run time until its popup takes it in."),
-       true, DomXml(QStringLiteral("TRadioPanel"), QStringLiteral("RadioPanel1"), QSize(194, 100)),
+       true,
+       DomXml(QStringLiteral("BoardSetup::TRadioPanel"), QStringLiteral("RadioPanel1"), QSize(194, 100)),
        Make<TRadioPanel>()});
-  add({QStringLiteral("TTwoJumper"), QStringLiteral("setupctrls/two_jumper.h"),
+  add({QStringLiteral("BoardSetup::TTwoJumper"), QStringLiteral("BoardSetup/setupctrls/panels/two_jumper.h"),
        QStringLiteral("A clickable two-pin jumper"), QStringLiteral("Open or closed; a click toggles it."),
        false,
-       DomXml(QStringLiteral("TTwoJumper"), QStringLiteral("TwoJumper1"),
+       DomXml(QStringLiteral("BoardSetup::TTwoJumper"), QStringLiteral("TwoJumper1"),
               QSize(TTwoJumper::kDefaultWidth, TTwoJumper::kDefaultHeight)),
        Make<TTwoJumper>()});
-  add({QStringLiteral("TThreeJumper"), QStringLiteral("setupctrls/three_jumper.h"),
+  add({QStringLiteral("BoardSetup::TThreeJumper"),
+       QStringLiteral("BoardSetup/setupctrls/panels/three_jumper.h"),
        QStringLiteral("A clickable three-pin jumper"),
        QStringLiteral("The cap sits left, right or nowhere; a click moves it on."), false,
-       DomXml(QStringLiteral("TThreeJumper"), QStringLiteral("ThreeJumper1"),
+       DomXml(QStringLiteral("BoardSetup::TThreeJumper"), QStringLiteral("ThreeJumper1"),
               QSize(TThreeJumper::kDefaultWidth, TThreeJumper::kDefaultHeight)),
        Make<TThreeJumper>()});
-  add({QStringLiteral("TSupporterFace"), QStringLiteral("setupctrls/supporter_face.h"),
+  add({QStringLiteral("BoardSetup::TSupporterFace"),
+       QStringLiteral("BoardSetup/setupctrls/supporter/supporter_face.h"),
        QStringLiteral("The setup supporter: the card's identity, the help and support windows"),
        QStringLiteral("A non-visual component: it shows only while the page is designed."), false,
-       DomXml(QStringLiteral("TSupporterFace"), QStringLiteral("SetSup"),
+       DomXml(QStringLiteral("BoardSetup::TSupporterFace"), QStringLiteral("SetSup"),
               QSize(TSupporterFace::kFaceSize, TSupporterFace::kFaceSize)),
        Make<TSupporterFace>(),
        [](QWidget* face) { static_cast<TSupporterFace*>(face)->SetDesigning(true); }});

@@ -16,7 +16,7 @@ mkdir -p "$out"
   cat "$out/warnings.log" >&2
   fail "doxygen warned"
 }
-mapfile -t classes < <(grep -ho '^\(class\|struct\) BOARDSETUP_EXPORT [A-Za-z_]*' "$source"/setupctrls/*.h "$source"/platform/*.h |
+mapfile -t classes < <(grep -ho '^\(class\|struct\) BOARDSETUP_EXPORT [A-Za-z_]*' "$source"/BoardSetup/setupctrls/*/*.h "$source"/BoardSetup/platform/*.h |
   awk '{print $3}')
 [ ${#classes[@]} -gt 10 ] || fail "only ${#classes[@]} exported classes found"
 for c in "${classes[@]}"; do

@@ -2,10 +2,8 @@
 """Draws the layers and their components from the code's own includes, and checks them.
 
 A component is a file pair (`board_image.h` with `board_image.cpp`) or a source file of its
-own. Component A depends on B when a file of A includes B's header. The layers are the
-folders `platform`, `driver`, `setupctrls` and `app`, each allowed to include only itself and
-the layers below it; `designer` is the form designer plugin, which links the component set and
-so may include `setupctrls` and `platform` only.
+own. Component A depends on B when a file of A includes B's header. Each folder (a layer or a
+subsystem of one, RULES below) may include only itself and the folders named for it.
 
     tools/include_map.py [ROOT]           prints the map (the diagram in docs/architecture.md)
     tools/include_map.py --check [ROOT]   fails on an upward include or an include circle
@@ -15,16 +13,30 @@ import re
 import sys
 from pathlib import Path
 
-LAYERS = ["platform", "driver", "setupctrls", "app"]
-# What each folder may include, itself included.
-ALLOWED = {
-    "platform": {"platform"},
-    "driver": {"driver", "platform"},
-    "setupctrls": {"setupctrls", "driver", "platform"},
-    "app": {"app", "setupctrls", "driver", "platform"},
-    "designer": {"designer", "setupctrls", "platform"},
-}
-FOLDERS = list(ALLOWED)
+# The folders, bottom up, each with the folders below it that it may include (itself always).
+# The component set (BoardSetup/) is a stack of its own: the platform layer, the driver
+# binding, then the components in three subsystems over a common base. The serial ports stand
+# beside it. The program's folders each build on the ones listed before them. The designer
+# plugin links the component set and so may include its components and platform only.
+_LIB = ["BoardSetup/platform", "BoardSetup/driver", "BoardSetup/setupctrls/common",
+        "BoardSetup/setupctrls/panels", "BoardSetup/setupctrls/board", "BoardSetup/setupctrls/supporter"]
+_APP = ["app/files", "app/plan", "app/ports", "app/view", "app/page", "app/startup"]
+RULES = [
+    ("BoardSetup/platform", []),
+    ("BoardSetup/driver", ["BoardSetup/platform"]),
+    ("BoardSetup/setupctrls/common", ["BoardSetup/platform"]),
+    ("BoardSetup/setupctrls/panels", ["BoardSetup/setupctrls/common", "BoardSetup/platform"]),
+    ("BoardSetup/setupctrls/board",
+     ["BoardSetup/setupctrls/panels", "BoardSetup/setupctrls/common", "BoardSetup/platform"]),
+    ("BoardSetup/setupctrls/supporter",
+     ["BoardSetup/setupctrls/board", "BoardSetup/setupctrls/panels", "BoardSetup/setupctrls/common",
+      "BoardSetup/driver", "BoardSetup/platform"]),
+    ("serial", []),
+] + [(folder, _LIB + ["serial"] + _APP[:i]) for i, folder in enumerate(_APP)] + [
+    ("designer", [f for f in _LIB if f != "BoardSetup/driver"]),
+]
+FOLDERS = [folder for folder, _ in RULES]
+ALLOWED = {folder: {folder, *below} for folder, below in RULES}
 
 # Include circles let through by the check, each a set of components in one folder. There are
 # none: a file that must reach a partner above it does so through a small interface its own
@@ -46,7 +58,7 @@ def components(root):
             included = deps.setdefault(name, set())
             for header in INCLUDE.findall(path.read_text(encoding="utf-8", errors="replace")):
                 target = str(Path(header).with_suffix(""))
-                if target.split("/")[0] in FOLDERS and target != name:
+                if target.rsplit("/", 1)[0] in FOLDERS and target != name:
                     included.add(target)
     return deps
 
@@ -91,12 +103,12 @@ def upward(deps):
         (name, target)
         for name, targets in deps.items()
         for target in targets
-        if target.split("/")[0] not in ALLOWED[name.split("/")[0]]
+        if target.rsplit("/", 1)[0] not in ALLOWED[name.rsplit("/", 1)[0]]
     )
 
 
 def problems(deps):
-    found = [f"{a} includes {b}: {a.split('/')[0]} may not include {b.split('/')[0]}" for a, b in upward(deps)]
+    found = [f"{a} includes {b}: {a.rsplit('/', 1)[0]} may not include {b.rsplit('/', 1)[0]}" for a, b in upward(deps)]
     for group in circles(deps):
         if not any(group <= known for known in KNOWN_CIRCLES):
             found.append("include circle: " + " -> ".join(sorted(group)))
@@ -110,20 +122,20 @@ def draw(deps):
     from the layers below, and the circles inside it."""
     lines = []
     groups = circles(deps)
-    for folder in ["designer"] + LAYERS[::-1]:
-        names = sorted(n for n in deps if n.split("/")[0] == folder)
+    for folder in FOLDERS[::-1]:
+        names = sorted(n for n in deps if n.rsplit("/", 1)[0] == folder)
         if not names:
             continue
         below = {}
         for name in names:
             for target in deps[name]:
-                other = target.split("/")[0]
+                other = target.rsplit("/", 1)[0]
                 if other != folder:
                     below[other] = below.get(other, 0) + 1
         uses = ", ".join(f"{layer} ({count})" for layer, count in sorted(below.items(), key=lambda i: FOLDERS.index(i[0])))
         count = f"{len(names)} component" + ("" if len(names) == 1 else "s")
         lines.append(f"{folder}/  {count}" + (f"  -> {uses}" if uses else ""))
-        stems = [n.split("/")[1] for n in names]
+        stems = [n.rsplit("/", 1)[1] for n in names]
         row = "    "
         for stem in stems:
             if len(row) + len(stem) + 1 > 96:
@@ -132,9 +144,9 @@ def draw(deps):
             row += stem + " "
         lines.append(row.rstrip())
         for group in groups:
-            if next(iter(group)).split("/")[0] == folder:
-                lines.append("    circle: " + " <-> ".join(n.split("/")[1] for n in sorted(group)))
-        if folder != LAYERS[0]:
+            if next(iter(group)).rsplit("/", 1)[0] == folder:
+                lines.append("    circle: " + " <-> ".join(n.rsplit("/", 1)[1] for n in sorted(group)))
+        if folder != FOLDERS[0]:
             lines.append("      |")
     return "\n".join(lines)
 

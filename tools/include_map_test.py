@@ -13,59 +13,72 @@ import include_map  # noqa: E402
 
 
 def tree(files):
-    """A temporary tree of the given files ({"platform/a.h": ["platform/b.h"], ...})."""
+    """A temporary tree of the given files ({"BoardSetup/platform/a.h": [...], ...})."""
     folder = tempfile.TemporaryDirectory()
     root = Path(folder.name)
     for name in include_map.FOLDERS:
-        (root / name).mkdir()
+        (root / name).mkdir(parents=True)
     for name, includes in files.items():
         (root / name).write_text("".join(f'#include "{i}"\n' for i in includes) + "#include <QWidget>\n")
     return folder, root
 
 
-# A clean tree every case starts from: each layer uses the one below; in setupctrls the circle
-# reaches the board and the popup, and neither reaches back.
+PLATFORM = "BoardSetup/platform"
+BOARD = "BoardSetup/setupctrls/board"
+PANELS = "BoardSetup/setupctrls/panels"
+DRIVER = "BoardSetup/driver"
+
+# A clean tree every case starts from: each folder uses the ones below it; on the board the
+# circle reaches the board and the popup, and neither reaches back.
 CLEAN = {
-    "platform/events.h": [],
-    "platform/events.cpp": ["platform/events.h"],
-    "driver/kordrv.h": ["platform/events.h"],
-    "setupctrls/board_image.h": ["platform/events.h"],
-    "setupctrls/board_image.cpp": ["setupctrls/board_image.h"],
-    "setupctrls/board_highlight.h": ["setupctrls/board_image.h", "setupctrls/popup_form.h"],
-    "setupctrls/board_highlight.cpp": ["setupctrls/board_highlight.h"],
-    "setupctrls/popup_form.h": [],
-    "setupctrls/popup_form.cpp": ["setupctrls/popup_form.h", "driver/kordrv.h"],
-    "app/main_form.h": ["setupctrls/board_image.h"],
-    "designer/plugin.cpp": ["setupctrls/board_image.h", "platform/events.h"],
+    f"{PLATFORM}/events.h": [],
+    f"{PLATFORM}/events.cpp": [f"{PLATFORM}/events.h"],
+    f"{DRIVER}/kordrv.h": [f"{PLATFORM}/events.h"],
+    f"{PANELS}/radio_panel.h": [f"{PLATFORM}/events.h"],
+    f"{BOARD}/board_image.h": [f"{PLATFORM}/events.h"],
+    f"{BOARD}/board_image.cpp": [f"{BOARD}/board_image.h"],
+    f"{BOARD}/board_highlight.h": [f"{BOARD}/board_image.h", f"{BOARD}/popup_form.h", f"{PANELS}/radio_panel.h"],
+    f"{BOARD}/board_highlight.cpp": [f"{BOARD}/board_highlight.h"],
+    f"{BOARD}/popup_form.h": [],
+    f"{BOARD}/popup_form.cpp": [f"{BOARD}/popup_form.h"],
+    "BoardSetup/setupctrls/supporter/setup_supporter.cpp": [f"{DRIVER}/kordrv.h", f"{BOARD}/board_image.h"],
+    "app/plan/channel_plan.h": [f"{PANELS}/radio_panel.h"],
+    "app/page/main_form.h": [f"{BOARD}/board_image.h", "app/plan/channel_plan.h"],
+    "designer/plugin.cpp": [f"{BOARD}/board_image.h", f"{PLATFORM}/events.h"],
 }
 
 CASES = [
     # (name, files changed or added, the problem's words or None when the tree must pass)
     ("the clean tree", {}, None),
-    ("a source file of its own reaching up within its layer",
-     {"setupctrls/board_highlight_menus.cpp": ["setupctrls/board_highlight.h"]}, None),
-    ("platform reaching up", {"platform/events.cpp": ["platform/events.h", "app/main_form.h"]},
-     "platform/events includes app/main_form"),
-    ("the driver reaching the components", {"driver/kordrv.h": ["setupctrls/board_image.h"]},
-     "driver/kordrv includes setupctrls/board_image"),
-    ("the components reaching the program", {"setupctrls/popup_form.h": ["app/main_form.h"]},
-     "setupctrls/popup_form includes app/main_form"),
-    ("the designer plugin reaching the driver", {"designer/plugin.cpp": ["driver/kordrv.h"]},
-     "designer/plugin includes driver/kordrv"),
-    ("the designer plugin reaching the program", {"designer/plugin.cpp": ["app/main_form.h"]},
-     "designer/plugin includes app/main_form"),
-    ("a circle in a layer", {"app/a.h": ["app/b.h"], "app/b.h": ["app/a.h"]},
-     "include circle: app/a -> app/b"),
+    ("a source file of its own reaching up within its folder",
+     {f"{BOARD}/board_highlight_menus.cpp": [f"{BOARD}/board_highlight.h"]}, None),
+    ("platform reaching up", {f"{PLATFORM}/events.cpp": [f"{PLATFORM}/events.h", "app/page/main_form.h"]},
+     "platform/events includes app/page/main_form: BoardSetup/platform may not include app/page"),
+    ("the driver reaching the components", {f"{DRIVER}/kordrv.h": [f"{BOARD}/board_image.h"]},
+     "driver/kordrv includes BoardSetup/setupctrls/board/board_image"),
+    ("the panels reaching the board", {f"{PANELS}/radio_panel.h": [f"{BOARD}/popup_form.h"]},
+     "BoardSetup/setupctrls/panels may not include BoardSetup/setupctrls/board"),
+    ("the components reaching the program", {f"{BOARD}/popup_form.h": ["app/page/main_form.h"]},
+     "board/popup_form includes app/page/main_form"),
+    ("a lower program folder reaching a higher one", {"app/plan/channel_plan.h": ["app/page/main_form.h"]},
+     "app/plan may not include app/page"),
+    ("the designer plugin reaching the driver", {"designer/plugin.cpp": [f"{DRIVER}/kordrv.h"]},
+     "designer/plugin includes BoardSetup/driver/kordrv"),
+    ("the designer plugin reaching the program", {"designer/plugin.cpp": ["app/page/main_form.h"]},
+     "designer/plugin includes app/page/main_form"),
+    ("a circle in a folder", {"app/page/a.h": ["app/page/b.h"], "app/page/b.h": ["app/page/a.h"]},
+     "include circle: app/page/a -> app/page/b"),
     ("the board reaching its circles",
-     {"setupctrls/board_image.cpp": ["setupctrls/board_image.h", "setupctrls/board_highlight.h"]},
-     "include circle: setupctrls/board_highlight -> setupctrls/board_image"),
+     {f"{BOARD}/board_image.cpp": [f"{BOARD}/board_image.h", f"{BOARD}/board_highlight.h"]},
+     f"include circle: {BOARD}/board_highlight -> {BOARD}/board_image"),
     ("the popup reaching its circle through a source file",
-     {"setupctrls/popup_form.cpp": ["setupctrls/popup_form.h", "setupctrls/board_highlight.h"]},
-     "include circle: setupctrls/board_highlight -> setupctrls/popup_form"),
+     {f"{BOARD}/popup_form.cpp": [f"{BOARD}/popup_form.h", f"{BOARD}/board_highlight.h"]},
+     f"include circle: {BOARD}/board_highlight -> {BOARD}/popup_form"),
     ("a circle through three components",
-     {"setupctrls/popup_form.h": ["setupctrls/ring.h"], "setupctrls/ring.h": ["setupctrls/board_highlight.h"]},
-     "include circle: setupctrls/board_highlight -> setupctrls/popup_form -> setupctrls/ring"),
-    ("a header that is not there", {"app/main_form.h": ["app/gone.h"]}, "included but not found: app/gone.h"),
+     {f"{BOARD}/popup_form.h": [f"{BOARD}/ring.h"], f"{BOARD}/ring.h": [f"{BOARD}/board_highlight.h"]},
+     f"include circle: {BOARD}/board_highlight -> {BOARD}/popup_form -> {BOARD}/ring"),
+    ("a header that is not there", {"app/page/main_form.h": ["app/page/gone.h"]},
+     "included but not found: app/page/gone.h"),
 ]
 
 
@@ -82,16 +95,16 @@ class LayeringCheck(unittest.TestCase):
                     self.assertTrue(any(problem in line for line in found), found)
 
     def test_the_map_names_every_layer_and_the_circles(self):
-        circle = {"setupctrls/popup_form.cpp": ["setupctrls/popup_form.h", "setupctrls/board_highlight.h"]}
+        circle = {f"{BOARD}/popup_form.cpp": [f"{BOARD}/popup_form.h", f"{BOARD}/board_highlight.h"]}
         folder, root = tree({**CLEAN, **circle})
         with folder:
             text = include_map.draw(include_map.components(root))
-        for heading in ("designer/", "app/", "setupctrls/", "driver/", "platform/"):
-            self.assertIn(heading, text)
+        for heading in ("designer/", "app/page/", "app/plan/", f"{BOARD}/", f"{PANELS}/", f"{DRIVER}/", f"{PLATFORM}/"):
+            self.assertIn(heading + "  ", text)
         self.assertIn("circle: board_highlight <-> popup_form", text)
-        # Layers top down.
-        self.assertLess(text.index("app/"), text.index("setupctrls/"))
-        self.assertLess(text.index("setupctrls/"), text.index("platform/"))
+        # Folders top down.
+        order = ["designer/", "app/page/", "app/plan/", f"{BOARD}/", f"{PANELS}/", f"{PLATFORM}/"]
+        self.assertEqual([text.index(h + "  ") for h in order], sorted(text.index(h + "  ") for h in order))
 
 
 if __name__ == "__main__":

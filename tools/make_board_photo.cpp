@@ -21,11 +21,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/channel_blocks.h"
-#include "app/jumper_block.h"
+#include "app/plan/channel_blocks.h"
+#include "app/plan/jumper_block.h"
 
 // libjpeg's header needs FILE and size_t declared before it.
 #include <jpeglib.h>
+
+using namespace BoardSetup;
 
 namespace {
 
@@ -48,7 +50,7 @@ constexpr QRgb kSteel = 0xffb4b8bb;
 constexpr QRgb kCapRed = 0xff800000;
 
 // Header pitch on the photograph: the mode popup's rows, 16 pixels apart, at the photograph's
-// scale. The four channels' jumper blocks lie where app/channel_blocks.h says.
+// scale. The four channels' jumper blocks lie where app/plan/channel_blocks.h says.
 constexpr qreal kPitch = 16 * kBlockScaleOnPhoto;
 constexpr qreal kLedY = 44;
 constexpr qreal kLedX[5] = {110, 155, 200, 245, 290};

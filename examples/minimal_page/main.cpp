@@ -1,7 +1,9 @@
 #include <QApplication>
 
+#include "BoardSetup/platform/application.h"
 #include "examples/minimal_page/minimal_form.h"
-#include "platform/application.h"
+
+using namespace BoardSetup;
 
 int main(int argc, char** argv) {
   QApplication qtApplication(argc, argv);

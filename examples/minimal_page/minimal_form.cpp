@@ -3,11 +3,13 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 
-#include "platform/application.h"
-#include "platform/declare.h"
-#include "platform/events.h"
-#include "setupctrls/accessibility.h"
-#include "setupctrls/setup_supporter.h"
+#include "BoardSetup/platform/application.h"
+#include "BoardSetup/platform/declare.h"
+#include "BoardSetup/platform/events.h"
+#include "BoardSetup/setupctrls/board/accessibility.h"
+#include "BoardSetup/setupctrls/supporter/setup_supporter.h"
+
+using namespace BoardSetup;
 
 // The picture is compiled into this static library; its resources are registered only
 // when asked for.

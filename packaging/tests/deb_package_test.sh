@@ -124,8 +124,8 @@ for f in libBoardSetupCtrls.so \
   cmake/BoardSetup/BoardSetupSetupCtrlsTargets.cmake; do
   [ -n "$(find "$dev_root/usr/lib" -path "*/$f" -print -quit)" ] || fail "the development package lacks $f"
 done
-for h in setupctrls/board_image.h setupctrls/board_highlight.h setupctrls/setup_types.h platform/application.h; do
-  [ -f "$dev_root/usr/include/BoardSetup/$h" ] || fail "the development package lacks the header $h"
+for h in BoardSetup/setupctrls/board/board_image.h BoardSetup/setupctrls/board/board_highlight.h BoardSetup/setupctrls/common/setup_types.h BoardSetup/platform/application.h; do
+  [ -f "$dev_root/usr/include/$h" ] || fail "the development package lacks the header $h"
 done
 [ -z "$(find "$dev_root" -name 'kordrv.h')" ] || fail "the card driver binding's header is not public"
 plugin=$(find "$dev_root/usr/lib" -path '*/qt6/plugins/designer/*.so' -print -quit)

@@ -5,9 +5,11 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "platform/application.h"
-#include "platform/design_mode.h"
+#include <BoardSetup/platform/application.h>
+#include <BoardSetup/platform/design_mode.h>
 #include "ui_consumer_page.h"
+
+using namespace BoardSetup;
 
 namespace {
 

@@ -14,16 +14,18 @@
 #include <memory>
 #include <type_traits>
 
-#include "platform/application.h"
-#include "platform/design_mode.h"
-#include "setupctrls/board_highlight.h"
-#include "setupctrls/board_image.h"
-#include "setupctrls/radio_panel.h"
-#include "setupctrls/supporter_face.h"
-#include "setupctrls/three_jumper.h"
-#include "setupctrls/two_jumper.h"
+#include "BoardSetup/platform/application.h"
+#include "BoardSetup/platform/design_mode.h"
+#include "BoardSetup/setupctrls/board/board_highlight.h"
+#include "BoardSetup/setupctrls/board/board_image.h"
+#include "BoardSetup/setupctrls/panels/radio_panel.h"
+#include "BoardSetup/setupctrls/panels/three_jumper.h"
+#include "BoardSetup/setupctrls/panels/two_jumper.h"
+#include "BoardSetup/setupctrls/supporter/supporter_face.h"
 #include "support/pictures.h"
 #include "support/test_support.h"
+
+using namespace BoardSetup;
 
 namespace {
 
@@ -56,8 +58,9 @@ TEST(DesignerPlugin, LoadsAndOffersTheComponentSetInOneGroup) {
     const QString header = QStringLiteral(SETUP_SOURCE_DIR "/") + widget->includeFile();
     EXPECT_TRUE(QFile::exists(header)) << header.toStdString();
   }
-  EXPECT_EQ(names, QStringList({"TBoardImage", "TBoardHighlight", "TRadioPanel", "TTwoJumper", "TThreeJumper",
-                                "TSupporterFace"}));
+  EXPECT_EQ(names, QStringList({"BoardSetup::TBoardImage", "BoardSetup::TBoardHighlight",
+                                "BoardSetup::TRadioPanel", "BoardSetup::TTwoJumper",
+                                "BoardSetup::TThreeJumper", "BoardSetup::TSupporterFace"}));
 }
 
 // A page loaded at run time and the designer's preview create the components through the
@@ -71,7 +74,8 @@ TEST(DesignerPlugin, CreatesEachComponentOutsideAFormWindowInRunTimeMode) {
     EXPECT_FALSE(IsDesigning(made)) << widget->name().toStdString();
     EXPECT_EQ(made->parentWidget(), &form);
     // Containers take the controls the user drops on them.
-    const bool container = widget->name() == "TBoardImage" || widget->name() == "TRadioPanel";
+    const bool container =
+        widget->name() == "BoardSetup::TBoardImage" || widget->name() == "BoardSetup::TRadioPanel";
     EXPECT_EQ(widget->isContainer(), container) << widget->name().toStdString();
   }
   const auto* face = form.findChild<TSupporterFace*>();
@@ -150,7 +154,7 @@ TEST(DesignerPlugin, FinalAnchorsAreFlagsTheEditorCanName) {
 
 TEST(DesignerPlugin, AnEnumeratedPropertyTakesTheValueTheEditorWrites) {
   QWidget form;
-  QWidget* made = PluginFor(QStringLiteral("TThreeJumper"))->createWidget(&form);
+  QWidget* made = PluginFor(QStringLiteral("BoardSetup::TThreeJumper"))->createWidget(&form);
   ASSERT_TRUE(made->setProperty("JumperState", static_cast<int>(jsRight)));
   EXPECT_EQ(static_cast<TThreeJumper*>(made)->JumperState(), jsRight);
   ASSERT_TRUE(made->setProperty("Orientation", QStringLiteral("otLeft")));

@@ -12,15 +12,17 @@
 #include <functional>
 #include <memory>
 
-#include "platform/application.h"
-#include "platform/design_mode.h"
-#include "setupctrls/board_highlight.h"
-#include "setupctrls/board_image.h"
-#include "setupctrls/radio_panel.h"
-#include "setupctrls/supporter_face.h"
-#include "setupctrls/two_jumper.h"
+#include "BoardSetup/platform/application.h"
+#include "BoardSetup/platform/design_mode.h"
+#include "BoardSetup/setupctrls/board/board_highlight.h"
+#include "BoardSetup/setupctrls/board/board_image.h"
+#include "BoardSetup/setupctrls/panels/radio_panel.h"
+#include "BoardSetup/setupctrls/panels/two_jumper.h"
+#include "BoardSetup/setupctrls/supporter/supporter_face.h"
 #include "support/test_support.h"
 #include "ui_saved_page.h"
+
+using namespace BoardSetup;
 
 namespace {
 

@@ -19,7 +19,7 @@ SKIP = 77
 SLOW = 240
 
 SOURCE_ROOT = os.path.realpath(os.path.join(os.path.dirname(__file__), "..", ".."))
-OUR_FOLDERS = ("app", "platform", "setupctrls", "driver")
+OUR_FOLDERS = ("app", "BoardSetup", "serial")
 # Our classes are T-prefixed; the layers' free functions live in setup namespaces.
 OUR_SYMBOL = re.compile(r"(^|[\s:(<,*&])(T[A-Z]\w*::|setup::)")
 
@@ -27,8 +27,10 @@ OUR_SYMBOL = re.compile(r"(^|[\s:(<,*&])(T[A-Z]\w*::|setup::)")
 def our_file_names():
     names = set()
     for folder in OUR_FOLDERS:
-        for name in os.listdir(os.path.join(SOURCE_ROOT, folder)):
-            if name.endswith((".cpp", ".h")):
+        for _, _, files in os.walk(os.path.join(SOURCE_ROOT, folder)):
+            for name in files:
+                if not name.endswith((".cpp", ".h")):
+                    continue
                 names.add(name)
                 names.add("moc_" + name.rsplit(".", 1)[0] + ".cpp")
     return names

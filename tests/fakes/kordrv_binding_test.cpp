@@ -2,7 +2,7 @@
 // own, started by ctest with one substitute's file (or a file in a folder without any) given as the
 // driver's path, because the binding and the loaded library last for the whole process.
 
-#include "driver/kordrv.h"
+#include "BoardSetup/driver/kordrv.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -15,6 +15,8 @@
 
 #include "fakes/driver_load_log.h"
 #include "support/test_support.h"
+
+using namespace BoardSetup;
 
 namespace {
 

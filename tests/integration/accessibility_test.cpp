@@ -5,9 +5,11 @@
 #include <QAccessible>
 #include <memory>
 
-#include "app/main_form.h"
-#include "platform/application.h"
-#include "setupctrls/board_highlight.h"
+#include "BoardSetup/platform/application.h"
+#include "BoardSetup/setupctrls/board/board_highlight.h"
+#include "app/page/main_form.h"
+
+using namespace BoardSetup;
 
 namespace {
 

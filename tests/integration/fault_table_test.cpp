@@ -34,22 +34,24 @@
 #include <string>
 #include <vector>
 
-#include "app/main_form.h"
-#include "driver/kordrv.h"
-#include "platform/application.h"
-#include "platform/change_event.h"
-#include "platform/colour.h"
-#include "platform/message_timer.h"
-#include "platform/rounding.h"
-#include "setupctrls/board_highlight.h"
-#include "setupctrls/board_image.h"
-#include "setupctrls/help_form.h"
-#include "setupctrls/popup_form.h"
-#include "setupctrls/radio_panel.h"
-#include "setupctrls/ring.h"
-#include "setupctrls/setup_supporter.h"
+#include "BoardSetup/driver/kordrv.h"
+#include "BoardSetup/platform/application.h"
+#include "BoardSetup/platform/change_event.h"
+#include "BoardSetup/platform/colour.h"
+#include "BoardSetup/platform/message_timer.h"
+#include "BoardSetup/platform/rounding.h"
+#include "BoardSetup/setupctrls/board/board_highlight.h"
+#include "BoardSetup/setupctrls/board/board_image.h"
+#include "BoardSetup/setupctrls/board/popup_form.h"
+#include "BoardSetup/setupctrls/board/ring.h"
+#include "BoardSetup/setupctrls/panels/radio_panel.h"
+#include "BoardSetup/setupctrls/supporter/help_form.h"
+#include "BoardSetup/setupctrls/supporter/setup_supporter.h"
+#include "app/page/main_form.h"
 #include "support/pictures.h"
 #include "support/test_support.h"
+
+using namespace BoardSetup;
 
 // Failure messages show texts as text.
 static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

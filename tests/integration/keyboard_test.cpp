@@ -12,13 +12,15 @@
 #include <QTest>
 #include <memory>
 
-#include "app/main_form.h"
-#include "app/settings_store.h"
-#include "platform/application.h"
-#include "setupctrls/board_highlight.h"
-#include "setupctrls/popup_form.h"
-#include "setupctrls/radio_panel.h"
+#include "BoardSetup/platform/application.h"
+#include "BoardSetup/setupctrls/board/board_highlight.h"
+#include "BoardSetup/setupctrls/board/popup_form.h"
+#include "BoardSetup/setupctrls/panels/radio_panel.h"
+#include "app/files/settings_store.h"
+#include "app/page/main_form.h"
 #include "support/test_support.h"
+
+using namespace BoardSetup;
 
 namespace {
 

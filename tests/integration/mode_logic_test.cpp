@@ -8,9 +8,11 @@
 #include <QTest>
 #include <memory>
 
-#include "app/main_form.h"
-#include "platform/application.h"
+#include "BoardSetup/platform/application.h"
+#include "app/page/main_form.h"
 #include "support/mode_table.h"
+
+using namespace BoardSetup;
 
 namespace {
 

@@ -9,18 +9,20 @@
 #include <QTest>
 #include <memory>
 
-#include "app/board_mark.h"
-#include "app/channel_plan_window.h"
-#include "app/main_form.h"
-#include "app/plan_change.h"
-#include "app/plan_store.h"
-#include "app/settings_store.h"
-#include "app/view_zoom.h"
-#include "platform/application.h"
-#include "setupctrls/board_highlight.h"
-#include "setupctrls/board_image.h"
-#include "setupctrls/popup_form.h"
+#include "BoardSetup/platform/application.h"
+#include "BoardSetup/setupctrls/board/board_highlight.h"
+#include "BoardSetup/setupctrls/board/board_image.h"
+#include "BoardSetup/setupctrls/board/popup_form.h"
+#include "app/files/settings_store.h"
+#include "app/page/channel_plan_window.h"
+#include "app/page/main_form.h"
+#include "app/plan/plan_change.h"
+#include "app/plan/plan_store.h"
+#include "app/view/board_mark.h"
+#include "app/view/view_zoom.h"
 #include "support/test_support.h"
+
+using namespace BoardSetup;
 
 namespace {
 

@@ -8,15 +8,17 @@
 #include <QTest>
 #include <memory>
 
-#include "app/main_form.h"
-#include "platform/application.h"
-#include "setupctrls/board_highlight.h"
-#include "setupctrls/board_image.h"
-#include "setupctrls/popup_form.h"
-#include "setupctrls/radio_panel.h"
-#include "setupctrls/setup_supporter.h"
+#include "BoardSetup/platform/application.h"
+#include "BoardSetup/setupctrls/board/board_highlight.h"
+#include "BoardSetup/setupctrls/board/board_image.h"
+#include "BoardSetup/setupctrls/board/popup_form.h"
+#include "BoardSetup/setupctrls/panels/radio_panel.h"
+#include "BoardSetup/setupctrls/supporter/setup_supporter.h"
+#include "app/page/main_form.h"
 #include "support/shown_page.h"
 #include "support/test_support.h"
+
+using namespace BoardSetup;
 
 namespace {
 

@@ -26,19 +26,21 @@
 #include <string>
 #include <vector>
 
-#include "app/main_form.h"
-#include "app/plan_store.h"
-#include "app/settings_store.h"
-#include "platform/application.h"
-#include "setupctrls/board_highlight.h"
-#include "setupctrls/board_image.h"
-#include "setupctrls/help_form.h"
-#include "setupctrls/popup_form.h"
-#include "setupctrls/radio_panel.h"
-#include "setupctrls/setup_supporter.h"
-#include "setupctrls/tech_form.h"
+#include "BoardSetup/platform/application.h"
+#include "BoardSetup/setupctrls/board/board_highlight.h"
+#include "BoardSetup/setupctrls/board/board_image.h"
+#include "BoardSetup/setupctrls/board/popup_form.h"
+#include "BoardSetup/setupctrls/panels/radio_panel.h"
+#include "BoardSetup/setupctrls/supporter/help_form.h"
+#include "BoardSetup/setupctrls/supporter/setup_supporter.h"
+#include "BoardSetup/setupctrls/supporter/tech_form.h"
+#include "app/files/settings_store.h"
+#include "app/page/main_form.h"
+#include "app/plan/plan_store.h"
 #include "support/real_files.h"
 #include "support/test_support.h"
+
+using namespace BoardSetup;
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SOAK_UNDER_ASAN 1

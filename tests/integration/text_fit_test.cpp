@@ -15,17 +15,19 @@
 #include <QTest>
 #include <memory>
 
-#include "app/channel_mode_rules.h"
-#include "app/main_form.h"
-#include "platform/application.h"
-#include "platform/font_substitute.h"
-#include "setupctrls/board_highlight.h"
-#include "setupctrls/popup_form.h"
-#include "setupctrls/radio_panel.h"
-#include "setupctrls/setup_supporter.h"
-#include "setupctrls/tech_form.h"
+#include "BoardSetup/platform/application.h"
+#include "BoardSetup/platform/font_substitute.h"
+#include "BoardSetup/setupctrls/board/board_highlight.h"
+#include "BoardSetup/setupctrls/board/popup_form.h"
+#include "BoardSetup/setupctrls/panels/radio_panel.h"
+#include "BoardSetup/setupctrls/supporter/setup_supporter.h"
+#include "BoardSetup/setupctrls/supporter/tech_form.h"
+#include "app/page/main_form.h"
+#include "app/plan/channel_mode_rules.h"
 #include "support/shown_page.h"
 #include "support/test_support.h"
+
+using namespace BoardSetup;
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include "app/jumper_card.h"
+#include "app/plan/jumper_card.h"
 
 namespace card_reading {
 

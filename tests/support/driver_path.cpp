@@ -5,7 +5,9 @@
 
 #include <QByteArray>
 
-#include "driver/kordrv.h"
+#include "BoardSetup/driver/kordrv.h"
+
+using namespace BoardSetup;
 
 namespace {
 

@@ -13,14 +13,14 @@
 #include <memory>
 #include <string>
 
-#include "setupctrls/board_highlight.h"
-#include "setupctrls/board_image.h"
-#include "setupctrls/radio_panel.h"
-#include "setupctrls/ring.h"
+#include "BoardSetup/setupctrls/board/board_highlight.h"
+#include "BoardSetup/setupctrls/board/board_image.h"
+#include "BoardSetup/setupctrls/board/ring.h"
+#include "BoardSetup/setupctrls/panels/radio_panel.h"
 #include "support/pictures.h"
 #include "support/test_support.h"
 
-using TLook = TBoardHighlight::TLook;
+using TLook = BoardSetup::TBoardHighlight::TLook;
 
 // These tests run with windows that have no frame at all, which the window system tells
 // only once a window is on the screen: popups are first sized by an estimated frame and
@@ -38,7 +38,7 @@ using TLook = TBoardHighlight::TLook;
 
 // A photograph whose every pixel differs from its neighbours, so that any misplacement
 // of the background under a circle shows.
-inline TPicture GradientPicture(int w, int h) {
+inline BoardSetup::TPicture GradientPicture(int w, int h) {
   QImage image(w, h, QImage::Format_RGB32);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) image.setPixel(x, y, qRgb((3 * x) % 256, (5 * y) % 256, (x + 2 * y) % 256));
@@ -54,14 +54,14 @@ struct Page {
   std::unique_ptr<QMainWindow> form = std::make_unique<QMainWindow>();
   QWidget* client = new QWidget;
   QMenuBar* menu = new QMenuBar;
-  TBoardImage* board = nullptr;
+  BoardSetup::TBoardImage* board = nullptr;
 
   Page() {
     form->setCentralWidget(client);
     form->setMenuBar(menu);
     menu->addMenu(QStringLiteral("&File"));
     menu->addMenu(QStringLiteral("&Help"));
-    board = new TBoardImage(client);
+    board = new BoardSetup::TBoardImage(client);
     board->SetCenterOnForm(false);
     board->SetAutoSize(false);
     board->setGeometry(10, 10, 300, 200);
@@ -72,8 +72,9 @@ struct Page {
     QCursor::setPos(kNowhere);
   }
 
-  template <class THighlight = TBoardHighlight>
-  THighlight* Circle(const QString& title, THighlightType type, QRect bounds, QWidget* parent = nullptr) {
+  template <class THighlight = BoardSetup::TBoardHighlight>
+  THighlight* Circle(const QString& title, BoardSetup::THighlightType type, QRect bounds,
+                     QWidget* parent = nullptr) {
     auto* circle = new THighlight(parent != nullptr ? parent : board);
     circle->setGeometry(bounds);
     circle->SetTitle(title);
@@ -82,8 +83,8 @@ struct Page {
   }
 
   // A panel designed on the main window to the right of it, where its popup will open.
-  TRadioPanel* Panel() {
-    auto* panel = new TRadioPanel(client);
+  BoardSetup::TRadioPanel* Panel() {
+    auto* panel = new BoardSetup::TRadioPanel(client);
     panel->setGeometry(450, 20, 201, 200);
     panel->SetMemoHeight(58);
     return panel;
@@ -92,10 +93,10 @@ struct Page {
   void Show() {
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    const auto circles = board->findChildren<TBoardHighlight*>();
+    const auto circles = board->findChildren<BoardSetup::TBoardHighlight*>();
     ASSERT_TRUE(QTest::qWaitFor([&] {
       // An empty circle is never painted.
-      for (const TBoardHighlight* c : circles) {
+      for (const BoardSetup::TBoardHighlight* c : circles) {
         if (!c->FirstPaintDone() && !c->size().isEmpty()) return false;
       }
       return true;
@@ -118,8 +119,8 @@ class PaintCounter : public QObject {
 };
 
 // A look as the circle shows it: the ring drawn over the background, every pixel opaque.
-inline QImage Looked(QImage background, float strength, TColor colour, bool glint) {
-  DrawRing(background, background.width() - 1, background.height() - 1, strength, colour, glint);
+inline QImage Looked(QImage background, float strength, BoardSetup::TColor colour, bool glint) {
+  BoardSetup::DrawRing(background, background.width() - 1, background.height() - 1, strength, colour, glint);
   for (int y = 0; y < background.height(); ++y) {
     for (int x = 0; x < background.width(); ++x)
       background.setPixel(x, y, background.pixel(x, y) | 0xFF000000u);

@@ -3,8 +3,8 @@
 // The channel modes as a technician reads them off the card's manual, written out here
 // rather than taken from the program, so that a slip in the program's own table shows.
 
-#include "app/channel_mode_rules.h"
-#include "app/channel_plan.h"
+#include "app/plan/channel_mode_rules.h"
+#include "app/plan/channel_plan.h"
 
 namespace mode_table {
 
@@ -17,13 +17,13 @@ struct Row {
 // By list index: the entry's text, its key on the command line, and the jumpers it needs
 // (family jumper, then ModeTx, ModeRx, Term, TxRxPlus, TxRxMinus; true = cap on).
 inline constexpr Row kRows[kModeCount] = {
-    {"RS 232 Mode", "rs232", {jsLeft, false, false, false, false, false}},
-    {"RS 422 Mode", "rs422", {jsRight, false, false, false, false, false}},
-    {"RS 485 Two Wire Mode", "rs485-2w", {jsRight, true, true, false, true, true}},
-    {"RS 485 Two Wire Mode-TERM", "rs485-2w-term", {jsRight, true, true, true, true, true}},
-    {"RS 485 Four Wire Mode", "rs485-4w", {jsRight, true, false, false, false, false}},
-    {"RS 485 Four Wire Mode-TERM", "rs485-4w-term", {jsRight, true, false, true, false, false}},
-    {"Channel Disabled", "off", {jsOpen, false, false, false, false, false}},
+    {"RS 232 Mode", "rs232", {BoardSetup::jsLeft, false, false, false, false, false}},
+    {"RS 422 Mode", "rs422", {BoardSetup::jsRight, false, false, false, false, false}},
+    {"RS 485 Two Wire Mode", "rs485-2w", {BoardSetup::jsRight, true, true, false, true, true}},
+    {"RS 485 Two Wire Mode-TERM", "rs485-2w-term", {BoardSetup::jsRight, true, true, true, true, true}},
+    {"RS 485 Four Wire Mode", "rs485-4w", {BoardSetup::jsRight, true, false, false, false, false}},
+    {"RS 485 Four Wire Mode-TERM", "rs485-4w-term", {BoardSetup::jsRight, true, false, true, false, false}},
+    {"Channel Disabled", "off", {BoardSetup::jsOpen, false, false, false, false, false}},
 };
 
 inline constexpr const char* kDrawingNames[kModeJumperCount] = {"modeJMP", "ModeTx",   "ModeRx",

@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QImage>
 
-#include "platform/picture.h"
+#include "BoardSetup/platform/picture.h"
 
 // JPEG bytes of an image, encoded by Qt so that the decoder under test is not judged by
 // its own output.
@@ -25,14 +25,14 @@ inline QByteArray JpegBytes(int w, int h, QColor colour = QColor(40, 120, 60)) {
 }
 
 // The picture an image becomes once it has gone through a JPEG file.
-inline TPicture PictureOf(const QImage& image, int quality = 95) {
-  TPicture picture;
+inline BoardSetup::TPicture PictureOf(const QImage& image, int quality = 95) {
+  BoardSetup::TPicture picture;
   picture.LoadFromJpeg(JpegBytes(image, quality));
   return picture;
 }
 
-inline TPicture MakePicture(int w, int h, QColor colour = QColor(40, 120, 60)) {
-  TPicture picture;
+inline BoardSetup::TPicture MakePicture(int w, int h, QColor colour = QColor(40, 120, 60)) {
+  BoardSetup::TPicture picture;
   picture.LoadFromJpeg(JpegBytes(w, h, colour));
   return picture;
 }

@@ -8,10 +8,10 @@
 #include <QTest>
 #include <memory>
 
-#include "app/main_form.h"
-#include "platform/application.h"
-#include "setupctrls/board_highlight.h"
-#include "setupctrls/popup_form.h"
+#include "BoardSetup/platform/application.h"
+#include "BoardSetup/setupctrls/board/board_highlight.h"
+#include "BoardSetup/setupctrls/board/popup_form.h"
+#include "app/page/main_form.h"
 #include "support/test_support.h"
 
 struct ShownPage {
@@ -19,18 +19,18 @@ struct ShownPage {
   std::unique_ptr<TMainForm> form = std::make_unique<TMainForm>();
 
   ShownPage() {
-    Application().SetMainForm(form.get());
+    BoardSetup::Application().SetMainForm(form.get());
     form->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->usbHLT->FirstPaintDone(); }, 5000));
   }
-  ~ShownPage() { Application().SetMainForm(nullptr); }
+  ~ShownPage() { BoardSetup::Application().SetMainForm(nullptr); }
 
   // The circle's popup, opened as a hover does and pinned.
-  TPopupForm* Open(TBoardHighlight* circle) {
+  BoardSetup::TPopupForm* Open(BoardSetup::TBoardHighlight* circle) {
     circle->CMMouseEnter(0);
     circle->PinPopup();
-    TPopupForm* popup = circle->Popup();
+    BoardSetup::TPopupForm* popup = circle->Popup();
     if (popup != nullptr) {
       EXPECT_TRUE(QTest::qWaitForWindowExposed(popup));
     }

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+using namespace BoardSetup;
+
 namespace {
 
 // One QApplication for the whole test executable, created before the first test.

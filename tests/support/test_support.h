@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "platform/application.h"
+#include "BoardSetup/platform/application.h"
 
 // Answers every message box without opening it and remembers what was asked.
 class MessageBoxRecorder {
@@ -15,7 +15,7 @@ class MessageBoxRecorder {
     unsigned flags;
   };
 
-  explicit MessageBoxRecorder(int answer = IDOK);
+  explicit MessageBoxRecorder(int answer = BoardSetup::IDOK);
   ~MessageBoxRecorder();
 
   void SetAnswer(int answer) { FAnswer = answer; }

@@ -1,4 +1,4 @@
-#include "setupctrls/board_highlight.h"
+#include "BoardSetup/setupctrls/board/board_highlight.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "support/highlight_page.h"
+
+using namespace BoardSetup;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "setupctrls/board_image.h"
+#include "BoardSetup/setupctrls/board/board_image.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,11 @@
 #include <QTest>
 #include <memory>
 
-#include "platform/colour.h"
-#include "setupctrls/board_highlight.h"
+#include "BoardSetup/platform/colour.h"
+#include "BoardSetup/setupctrls/board/board_highlight.h"
 #include "support/pictures.h"
+
+using namespace BoardSetup;
 
 namespace {
 

@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/component_names.h"
-#include "setupctrls/board_highlight.h"
-#include "setupctrls/board_image.h"
+#include "BoardSetup/platform/component_names.h"
+#include "BoardSetup/setupctrls/board/board_highlight.h"
+#include "BoardSetup/setupctrls/board/board_image.h"
 #include "support/test_support.h"
+
+using namespace BoardSetup;
 
 namespace {
 

@@ -6,9 +6,11 @@
 
 #include <QFile>
 
-#include "app/channel_blocks.h"
-#include "app/jumper_block.h"
-#include "platform/jpeg_decoder.h"
+#include "BoardSetup/platform/jpeg_decoder.h"
+#include "app/plan/channel_blocks.h"
+#include "app/plan/jumper_block.h"
+
+using namespace BoardSetup;
 
 static void RegisterAssets() { Q_INIT_RESOURCE(assets); }
 

@@ -9,10 +9,12 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/application.h"
-#include "platform/click_event.h"
-#include "platform/message_timer.h"
-#include "setupctrls/setup_supporter.h"
+#include "BoardSetup/platform/application.h"
+#include "BoardSetup/platform/click_event.h"
+#include "BoardSetup/platform/message_timer.h"
+#include "BoardSetup/setupctrls/supporter/setup_supporter.h"
+
+using namespace BoardSetup;
 
 namespace {
 

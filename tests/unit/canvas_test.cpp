@@ -1,4 +1,4 @@
-#include "platform/canvas.h"
+#include "BoardSetup/platform/canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+
+using namespace BoardSetup;
 
 namespace {
 

@@ -20,10 +20,12 @@
 #include <functional>
 #include <memory>
 
-#include "app/card_export_command.h"
-#include "app/single_instance.h"
+#include "app/startup/card_export_command.h"
+#include "app/startup/single_instance.h"
 #include "support/card_reading.h"
 #include "support/real_files.h"
+
+using namespace BoardSetup;
 
 namespace {
 

@@ -11,10 +11,12 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "app/jumper_card.h"
-#include "app/native_name.h"
+#include "app/files/native_name.h"
+#include "app/plan/jumper_card.h"
 #include "support/mode_table.h"
 #include "support/real_files.h"
+
+using namespace BoardSetup;
 
 namespace {
 

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/channel_mode_rules.h"
+#include "app/plan/channel_mode_rules.h"
 #include "support/mode_table.h"
+
+using namespace BoardSetup;
 
 namespace {
 

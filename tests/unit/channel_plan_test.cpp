@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/channel_plan.h"
+#include "app/plan/channel_plan.h"
+
+using namespace BoardSetup;
 
 namespace {
 

@@ -9,12 +9,14 @@
 #include <QTest>
 #include <memory>
 
-#include "app/channel_blocks.h"
-#include "app/channel_plan_window.h"
-#include "setupctrls/board_image.h"
+#include "BoardSetup/setupctrls/board/board_image.h"
+#include "app/page/channel_plan_window.h"
+#include "app/plan/channel_blocks.h"
 #include "support/mode_table.h"
 #include "support/pictures.h"
 #include "support/test_support.h"
+
+using namespace BoardSetup;
 
 namespace {
 

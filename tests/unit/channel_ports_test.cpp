@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "app/channel_ports.h"
+#include "app/ports/channel_ports.h"
+
+using namespace BoardSetup;
 
 namespace {
 

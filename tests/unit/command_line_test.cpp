@@ -1,8 +1,8 @@
-#include "app/command_line.h"
+#include "app/startup/command_line.h"
 
 #include <gtest/gtest.h>
 
-#include "app/display_session.h"
+#include "app/startup/display_session.h"
 
 namespace {
 

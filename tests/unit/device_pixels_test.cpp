@@ -17,14 +17,16 @@
 #include <string>
 #include <vector>
 
+#include "BoardSetup/setupctrls/board/board_highlight.h"
+#include "BoardSetup/setupctrls/board/board_image.h"
+#include "BoardSetup/setupctrls/panels/radio_panel.h"
+#include "BoardSetup/setupctrls/panels/three_jumper.h"
+#include "BoardSetup/setupctrls/panels/two_jumper.h"
 #include "bench/ring_reference.h"
-#include "setupctrls/board_highlight.h"
-#include "setupctrls/board_image.h"
-#include "setupctrls/radio_panel.h"
-#include "setupctrls/three_jumper.h"
-#include "setupctrls/two_jumper.h"
 #include "support/pictures.h"
 #include "support/test_support.h"
+
+using namespace BoardSetup;
 
 namespace {
 

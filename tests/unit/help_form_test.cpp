@@ -1,4 +1,4 @@
-#include "setupctrls/help_form.h"
+#include "BoardSetup/setupctrls/supporter/help_form.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,11 @@
 #include <functional>
 #include <memory>
 
-#include "platform/anchors.h"
-#include "platform/application.h"
-#include "setupctrls/board_image.h"
+#include "BoardSetup/platform/anchors.h"
+#include "BoardSetup/platform/application.h"
+#include "BoardSetup/setupctrls/board/board_image.h"
+
+using namespace BoardSetup;
 
 namespace {
 

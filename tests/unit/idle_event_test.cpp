@@ -5,8 +5,10 @@
 #include <QWidget>
 #include <memory>
 
-#include "platform/application.h"
+#include "BoardSetup/platform/application.h"
 #include "support/test_support.h"
+
+using namespace BoardSetup;
 
 namespace {
 

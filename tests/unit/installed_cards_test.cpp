@@ -10,12 +10,14 @@
 #include <stdexcept>
 #include <vector>
 
-#include "driver/kordrv.h"
-#include "platform/anchors.h"
-#include "platform/application.h"
-#include "platform/message_timer.h"
-#include "setupctrls/setup_supporter.h"
+#include "BoardSetup/driver/kordrv.h"
+#include "BoardSetup/platform/anchors.h"
+#include "BoardSetup/platform/application.h"
+#include "BoardSetup/platform/message_timer.h"
+#include "BoardSetup/setupctrls/supporter/setup_supporter.h"
 #include "support/test_support.h"
+
+using namespace BoardSetup;
 
 namespace {
 

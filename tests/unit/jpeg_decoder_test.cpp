@@ -1,4 +1,4 @@
-#include "platform/jpeg_decoder.h"
+#include "BoardSetup/platform/jpeg_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,13 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/picture.h"
+#include "BoardSetup/platform/picture.h"
 #include "support/pictures.h"
 
 // libjpeg's header needs FILE and size_t declared before it.
 #include <jpeglib.h>
+
+using namespace BoardSetup;
 
 // The photograph lives in the app library's resources, registered on request.
 static void RegisterAssets() { Q_INIT_RESOURCE(assets); }

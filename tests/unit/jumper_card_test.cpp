@@ -7,9 +7,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "app/jumper_card.h"
+#include "app/plan/jumper_card.h"
 #include "support/card_reading.h"
 #include "support/mode_table.h"
+
+using namespace BoardSetup;
 
 namespace {
 

@@ -6,9 +6,11 @@
 
 #include <QPainter>
 
-#include "setupctrls/jumper_drawing.h"
-#include "setupctrls/three_jumper.h"
-#include "setupctrls/two_jumper.h"
+#include "BoardSetup/setupctrls/panels/jumper_drawing.h"
+#include "BoardSetup/setupctrls/panels/three_jumper.h"
+#include "BoardSetup/setupctrls/panels/two_jumper.h"
+
+using namespace BoardSetup;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/main_form.h"
+#include "app/page/main_form.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,11 @@
 #include <QTest>
 #include <memory>
 
-#include "setupctrls/board_image.h"
-#include "setupctrls/setup_supporter.h"
+#include "BoardSetup/setupctrls/board/board_image.h"
+#include "BoardSetup/setupctrls/supporter/setup_supporter.h"
 #include "support/test_support.h"
+
+using namespace BoardSetup;
 
 namespace {
 

@@ -1,10 +1,12 @@
-#include "platform/memo.h"
+#include "BoardSetup/platform/memo.h"
 
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
 #include <QTest>
 #include <cmath>
+
+using namespace BoardSetup;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // File names as bytes: every byte string comes back unchanged from its text form, valid UTF-8
 // reads as the text it is, and the bytes that are not UTF-8 stand out as escapes.
 
-#include "app/native_name.h"
+#include "app/files/native_name.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,15 @@
-#include "platform/picture_prefetch.h"
+#include "BoardSetup/platform/picture_prefetch.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/jpeg_decoder.h"
-#include "platform/picture.h"
+#include "BoardSetup/platform/jpeg_decoder.h"
+#include "BoardSetup/platform/picture.h"
 #include "support/pictures.h"
+
+using namespace BoardSetup;
 
 namespace {
 

@@ -11,9 +11,11 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "app/plan_store.h"
+#include "app/plan/plan_store.h"
 #include "support/mode_table.h"
 #include "support/real_files.h"
+
+using namespace BoardSetup;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "setupctrls/popup_form.h"
+#include "BoardSetup/setupctrls/board/popup_form.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +17,13 @@
 #include <utility>
 #include <vector>
 
-#include "platform/anchors.h"
-#include "setupctrls/board_highlight.h"
-#include "setupctrls/board_image.h"
-#include "setupctrls/radio_panel.h"
+#include "BoardSetup/platform/anchors.h"
+#include "BoardSetup/setupctrls/board/board_highlight.h"
+#include "BoardSetup/setupctrls/board/board_image.h"
+#include "BoardSetup/setupctrls/panels/radio_panel.h"
 #include "support/test_support.h"
+
+using namespace BoardSetup;
 
 namespace {
 

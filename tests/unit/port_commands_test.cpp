@@ -9,8 +9,10 @@
 #include <QProcess>
 #include <QThread>
 
-#include "app/port_commands.h"
+#include "app/ports/port_commands.h"
 #include "support/pty_plug.h"
+
+using namespace BoardSetup;
 
 namespace {
 

@@ -10,11 +10,13 @@
 #include <QSettings>
 #include <QTest>
 
-#include "app/channel_plan_window.h"
-#include "app/channel_port_controls.h"
-#include "app/port_test_window.h"
-#include "app/settings_store.h"
+#include "app/files/settings_store.h"
+#include "app/page/channel_plan_window.h"
+#include "app/ports/channel_port_controls.h"
+#include "app/ports/port_test_window.h"
 #include "support/pty_plug.h"
+
+using namespace BoardSetup;
 
 namespace {
 

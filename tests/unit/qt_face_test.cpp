@@ -9,13 +9,15 @@
 #include <functional>
 #include <memory>
 
-#include "setupctrls/board_highlight.h"
-#include "setupctrls/board_image.h"
-#include "setupctrls/radio_panel.h"
-#include "setupctrls/setup_supporter.h"
-#include "setupctrls/supporter_face.h"
-#include "setupctrls/three_jumper.h"
-#include "setupctrls/two_jumper.h"
+#include "BoardSetup/setupctrls/board/board_highlight.h"
+#include "BoardSetup/setupctrls/board/board_image.h"
+#include "BoardSetup/setupctrls/panels/radio_panel.h"
+#include "BoardSetup/setupctrls/panels/three_jumper.h"
+#include "BoardSetup/setupctrls/panels/two_jumper.h"
+#include "BoardSetup/setupctrls/supporter/setup_supporter.h"
+#include "BoardSetup/setupctrls/supporter/supporter_face.h"
+
+using namespace BoardSetup;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "setupctrls/radio_panel.h"
+#include "BoardSetup/setupctrls/panels/radio_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "setupctrls/three_jumper.h"
-#include "setupctrls/two_jumper.h"
+#include "BoardSetup/setupctrls/panels/three_jumper.h"
+#include "BoardSetup/setupctrls/panels/two_jumper.h"
 #include "support/test_support.h"
+
+using namespace BoardSetup;
 
 namespace {
 
@@ -63,7 +65,7 @@ TEST(RadioPanelTest, ConstructionDefaults) {
   QWidget form;
   form.resize(400, 300);
   auto* panel = new TRadioPanel(&form);
-  EXPECT_STREQ(panel->metaObject()->className(), "TRadioPanel");
+  EXPECT_STREQ(panel->metaObject()->className(), "BoardSetup::TRadioPanel");
   EXPECT_EQ(panel->size(), QSize(194, 100));
   EXPECT_TRUE(panel->isHidden());
   form.show();

@@ -1,4 +1,4 @@
-#include "setupctrls/ring.h"
+#include "BoardSetup/setupctrls/board/ring.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "bench/ring_reference.h"
+
+using namespace BoardSetup;
 
 namespace {
 

@@ -8,8 +8,10 @@
 
 #include <cerrno>
 
-#include "app/rs485_mode_map.h"
+#include "app/ports/rs485_mode_map.h"
 #include "support/pty_plug.h"
+
+using namespace BoardSetup;
 
 namespace {
 

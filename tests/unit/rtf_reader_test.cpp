@@ -1,4 +1,4 @@
-#include "platform/rtf_reader.h"
+#include "BoardSetup/platform/rtf_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,9 @@
 #include <memory>
 #include <random>
 
-#include "setupctrls/help_form.h"
+#include "BoardSetup/setupctrls/supporter/help_form.h"
+
+using namespace BoardSetup;
 
 namespace {
 

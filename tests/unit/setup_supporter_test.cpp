@@ -1,4 +1,4 @@
-#include "setupctrls/setup_supporter.h"
+#include "BoardSetup/setupctrls/supporter/setup_supporter.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +14,13 @@
 #include <memory>
 #include <stdexcept>
 
-#include "driver/kordrv.h"
-#include "platform/anchors.h"
-#include "platform/application.h"
-#include "platform/message_timer.h"
+#include "BoardSetup/driver/kordrv.h"
+#include "BoardSetup/platform/anchors.h"
+#include "BoardSetup/platform/application.h"
+#include "BoardSetup/platform/message_timer.h"
 #include "support/test_support.h"
+
+using namespace BoardSetup;
 
 namespace {
 

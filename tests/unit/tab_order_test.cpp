@@ -1,10 +1,12 @@
-#include "platform/tab_order.h"
+#include "BoardSetup/platform/tab_order.h"
 
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
 #include <QVariant>
 #include <QWidget>
+
+using namespace BoardSetup;
 
 namespace {
 

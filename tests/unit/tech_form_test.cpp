@@ -1,4 +1,4 @@
-#include "setupctrls/tech_form.h"
+#include "BoardSetup/setupctrls/supporter/tech_form.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,12 @@
 #include <QTest>
 #include <memory>
 
-#include "platform/anchors.h"
-#include "platform/application.h"
-#include "platform/font_substitute.h"
-#include "setupctrls/setup_supporter.h"
+#include "BoardSetup/platform/anchors.h"
+#include "BoardSetup/platform/application.h"
+#include "BoardSetup/platform/font_substitute.h"
+#include "BoardSetup/setupctrls/supporter/setup_supporter.h"
+
+using namespace BoardSetup;
 
 namespace {
 

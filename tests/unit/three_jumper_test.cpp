@@ -1,4 +1,4 @@
-#include "setupctrls/three_jumper.h"
+#include "BoardSetup/setupctrls/panels/three_jumper.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "setupctrls/radio_panel.h"
-#include "setupctrls/two_jumper.h"
+#include "BoardSetup/setupctrls/panels/radio_panel.h"
+#include "BoardSetup/setupctrls/panels/two_jumper.h"
+
+using namespace BoardSetup;
 
 namespace {
 
@@ -130,7 +132,7 @@ std::string OrientationName(TOrientationType o) {
 
 TEST(ThreeJumperTest, ConstructionDefaults) {
   TThreeJumper jumper;
-  EXPECT_STREQ(jumper.metaObject()->className(), "TThreeJumper");
+  EXPECT_STREQ(jumper.metaObject()->className(), "BoardSetup::TThreeJumper");
   EXPECT_EQ(jumper.size(), QSize(43, 18));
   EXPECT_EQ(jumper.JumperState(), jsOpen);
   EXPECT_TRUE(jumper.AllowOpen());

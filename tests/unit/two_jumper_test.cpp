@@ -1,4 +1,4 @@
-#include "setupctrls/two_jumper.h"
+#include "BoardSetup/setupctrls/panels/two_jumper.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "setupctrls/radio_panel.h"
+#include "BoardSetup/setupctrls/panels/radio_panel.h"
 #include "support/test_support.h"
+
+using namespace BoardSetup;
 
 namespace {
 
@@ -149,7 +151,7 @@ void ExpectPin(const std::vector<std::string>& picture, QRect box, const std::ve
 
 TEST(TwoJumperTest, ConstructionDefaults) {
   TTwoJumper jumper;
-  EXPECT_STREQ(jumper.metaObject()->className(), "TTwoJumper");
+  EXPECT_STREQ(jumper.metaObject()->className(), "BoardSetup::TTwoJumper");
   EXPECT_EQ(jumper.size(), QSize(34, 18));
   EXPECT_FALSE(jumper.Closed());
   EXPECT_EQ(jumper.Orientation(), otUp);

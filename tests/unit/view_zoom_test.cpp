@@ -1,4 +1,4 @@
-#include "app/view_zoom.h"
+#include "app/view/view_zoom.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,14 @@
 #include <memory>
 #include <string>
 
-#include "app/main_form.h"
-#include "app/settings_store.h"
-#include "setupctrls/board_highlight.h"
-#include "setupctrls/board_image.h"
-#include "setupctrls/popup_form.h"
+#include "BoardSetup/setupctrls/board/board_highlight.h"
+#include "BoardSetup/setupctrls/board/board_image.h"
+#include "BoardSetup/setupctrls/board/popup_form.h"
+#include "app/files/settings_store.h"
+#include "app/page/main_form.h"
 #include "support/test_support.h"
+
+using namespace BoardSetup;
 
 namespace {
 

@@ -11,15 +11,17 @@
 #include <memory>
 #include <ostream>
 
+#include "BoardSetup/platform/application.h"
+#include "BoardSetup/setupctrls/board/board_highlight.h"
+#include "BoardSetup/setupctrls/board/board_image.h"
+#include "BoardSetup/setupctrls/board/popup_form.h"
+#include "BoardSetup/setupctrls/panels/radio_panel.h"
+#include "BoardSetup/setupctrls/panels/two_jumper.h"
+#include "BoardSetup/setupctrls/supporter/setup_supporter.h"
 #include "examples/minimal_page/minimal_form.h"
-#include "platform/application.h"
-#include "setupctrls/board_highlight.h"
-#include "setupctrls/board_image.h"
-#include "setupctrls/popup_form.h"
-#include "setupctrls/radio_panel.h"
-#include "setupctrls/setup_supporter.h"
-#include "setupctrls/two_jumper.h"
 #include "support/test_support.h"
+
+using namespace BoardSetup;
 
 namespace {
 

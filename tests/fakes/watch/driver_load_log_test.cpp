@@ -6,8 +6,10 @@
 #include <QByteArray>
 #include <QList>
 
-#include "driver/kordrv.h"
+#include "BoardSetup/driver/kordrv.h"
 #include "fakes/driver_load_log.h"
+
+using namespace BoardSetup;
 
 namespace {
 

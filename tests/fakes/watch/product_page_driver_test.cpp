@@ -7,13 +7,15 @@
 #include <QTimer>
 #include <memory>
 
-#include "app/main_form.h"
-#include "driver/kordrv.h"
+#include "BoardSetup/driver/kordrv.h"
+#include "BoardSetup/platform/application.h"
+#include "BoardSetup/setupctrls/board/board_highlight.h"
+#include "BoardSetup/setupctrls/supporter/setup_supporter.h"
+#include "app/page/main_form.h"
 #include "fakes/driver_load_log.h"
-#include "platform/application.h"
-#include "setupctrls/board_highlight.h"
-#include "setupctrls/setup_supporter.h"
 #include "support/test_support.h"
+
+using namespace BoardSetup;
 
 namespace {
 

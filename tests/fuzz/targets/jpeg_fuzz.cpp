@@ -27,8 +27,10 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
-#include "platform/jpeg_decoder.h"
-#include "platform/picture.h"
+#include "BoardSetup/platform/jpeg_decoder.h"
+#include "BoardSetup/platform/picture.h"
+
+using namespace BoardSetup;
 
 namespace {
 

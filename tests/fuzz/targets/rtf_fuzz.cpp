@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/rtf_reader.h"
+#include "BoardSetup/platform/rtf_reader.h"
+
+using namespace BoardSetup;
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
   // Fonts and layout need the application object; the fuzzer's own arguments stay its own.

@@ -1,0 +1,36 @@
+// TMemo: the text box that shows whole lines only.
+
+#include "BoardSetup/platform/memo.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QTextDocument>
+#include <cmath>
+
+namespace BoardSetup {
+
+TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) { KeepWholeLines(); }
+
+int TMemo::SpareHeight(int Height, int LineSpacing, int TopMargin) {
+  if (LineSpacing <= 0 || Height - TopMargin < LineSpacing) return 0;
+  return (Height - TopMargin) % LineSpacing;
+}
+
+void TMemo::resizeEvent(QResizeEvent* event) {
+  QPlainTextEdit::resizeEvent(event);
+  KeepWholeLines();
+}
+
+void TMemo::changeEvent(QEvent* event) {
+  QPlainTextEdit::changeEvent(event);
+  if (event->type() == QEvent::FontChange) KeepWholeLines();
+}
+
+void TMemo::KeepWholeLines() {
+  const int area = contentsRect().height();
+  const int margin = static_cast<int>(std::ceil(document()->documentMargin()));
+  const int spare = SpareHeight(area, QFontMetrics(font()).lineSpacing(), margin);
+  if (viewportMargins().bottom() != spare) setViewportMargins(0, 0, 0, spare);
+}
+
+}  // namespace BoardSetup

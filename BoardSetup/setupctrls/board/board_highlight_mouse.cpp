@@ -1,0 +1,173 @@
+// TBoardHighlight and the mouse: hover opens the popup, a click pins it, and the circles
+// linked with this one light up, pin and close together.
+
+#include "BoardSetup/setupctrls/board/board_highlight.h"
+
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPointer>
+
+#include "BoardSetup/platform/class_name.h"
+#include "BoardSetup/platform/design_mode.h"
+
+namespace BoardSetup {
+
+// While the page is designed the mouse edits it: passing over a circle opens nothing.
+void TBoardHighlight::enterEvent(QEnterEvent* event) {
+  QWidget::enterEvent(event);
+  if (!IsDesigning(this)) CMMouseEnter(0);
+}
+
+void TBoardHighlight::leaveEvent(QEvent* event) {
+  QWidget::leaveEvent(event);
+  if (!IsDesigning(this)) CMMouseLeave(0);
+}
+
+// A page built from a stored form names the panel before the panel exists; by the time the
+// circle first shows, the whole page does.
+void TBoardHighlight::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  ResolveRadioPanel(true);
+}
+
+void TBoardHighlight::SetOnMouseMove(TMouseMoveEvent event) {
+  FOnMouseMove = std::move(event);
+  setMouseTracking(static_cast<bool>(FOnMouseMove));
+}
+
+void TBoardHighlight::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) FMousePressed = true;
+  emit mousePressed(event->button(), event->modifiers(), event->position().toPoint());
+  FireMouseButton(FOnMouseDown, this, event);
+  QWidget::mousePressEvent(event);
+}
+
+void TBoardHighlight::mouseMoveEvent(QMouseEvent* event) {
+  emit mouseMoved(event->modifiers(), event->position().toPoint());
+  FireMouseMove(FOnMouseMove, this, event);
+  QWidget::mouseMoveEvent(event);
+}
+
+void TBoardHighlight::mouseReleaseEvent(QMouseEvent* event) {
+  const bool clicked =
+      event->button() == Qt::LeftButton && FMousePressed && rect().contains(event->position().toPoint());
+  if (event->button() == Qt::LeftButton) FMousePressed = false;
+  QWidget::mouseReleaseEvent(event);
+  // The click first, as it pins the popup; the release event then reports the state after it.
+  if (clicked) Click();
+  emit mouseReleased(event->button(), event->modifiers(), event->position().toPoint());
+  FireMouseButton(FOnMouseUp, this, event);
+}
+
+void TBoardHighlight::CMMouseEnter(int WParam) {
+  if (FHot) return;
+  FHot = true;
+  update();
+  if (FCreatePopup) ShowPopup();
+  if (WParam == 1) return;
+  for (TBoardHighlight* linked : LinkedHighlights()) linked->CMMouseEnter(1);
+}
+
+void TBoardHighlight::CMMouseLeave(int WParam) {
+  if (!FHot) return;
+  if (FPopup != nullptr && !FPinned) {
+    if (FPopup->WindowRect().contains(QCursor::pos())) {
+      FPopup->SetEntered(true);
+      PinPopup();
+    } else {
+      FPopup->close();
+    }
+  }
+  if (WParam == 1) return;
+  for (TBoardHighlight* linked : LinkedHighlights()) linked->CMMouseLeave(1);
+}
+
+void TBoardHighlight::StartTourHere() {
+  QPointer<TBoardHighlight> self(this);
+  CMMouseEnter(0);
+  if (self) Click();
+  if (self) CMMouseLeave(0);
+}
+
+void TBoardHighlight::Click() {
+  QPointer<TBoardHighlight> self(this);
+  emit clicked();
+  if (!self) return;
+  Fire(FOnClick, this);
+  PinPopup();
+}
+
+void TBoardHighlight::PinPopup() {
+  if (FPopup != nullptr) {
+    FPinned = true;
+    SetMenuChecked(true);
+  }
+  for (TBoardHighlight* linked : LinkedHighlights()) linked->PinAndFocusPopup();
+}
+
+void TBoardHighlight::PinAndFocusPopup() {
+  if (FPopup == nullptr) return;
+  FPinned = true;
+  SetMenuChecked(true);
+  if (FPopup->isVisible()) {
+    FPopup->ShowAndActivate();
+  } else {
+    ReshowHiddenPopup();
+  }
+}
+
+// Pinning a popup that was closed while the mouse stayed on its circle (say from the
+// keyboard): the user asked for it, so it comes back, pinned, and its circles light up.
+void TBoardHighlight::ReshowHiddenPopup() {
+  ShowPlacedPopup();
+  for (TBoardHighlight* linked : LinkedHighlights()) {
+    if (!linked->FHot) {
+      linked->FHot = true;
+      linked->update();
+    }
+  }
+  if (!FHot) {
+    FHot = true;
+    update();
+  }
+}
+
+void TBoardHighlight::PopupClose(QObject* /*Sender*/, TCloseAction& /*Action*/) {
+  SetMenuChecked(false);
+  if (FPopup != nullptr) FPopup->SetEntered(false);
+  ClearHot();
+  for (TBoardHighlight* linked : LinkedHighlights()) linked->ClearHot();
+}
+
+void TBoardHighlight::ClearHot() {
+  FHot = false;
+  update();
+}
+
+void TBoardHighlight::PopupActivated(bool Active) { UpdatePopupActive(Active, true); }
+
+void TBoardHighlight::UpdatePopupActive(bool Active, bool Propagate) {
+  FPopupActive = Active;
+  raise();
+  update();
+  if (!Propagate) return;
+  QWidget* board = parentWidget();
+  if (board == nullptr || !IsExactClass(board, "BoardSetup::TBoardImage")) return;
+  // Each linked circle moves to the end of the child list when updated, so the next
+  // child slides into place i and the count still to look at shrinks by one.
+  qsizetype i = 0;
+  qsizetype n = board->children().size();
+  while (i < n) {
+    QObject* child = board->children().at(i);
+    auto* other =
+        IsExactClass(child, "BoardSetup::TBoardHighlight") ? static_cast<TBoardHighlight*>(child) : nullptr;
+    if (other != nullptr && other != this && IsLinkedWith(other)) {
+      other->UpdatePopupActive(Active, false);
+      --n;
+    } else {
+      ++i;
+    }
+  }
+}
+
+}  // namespace BoardSetup

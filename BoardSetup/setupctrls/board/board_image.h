@@ -1,0 +1,293 @@
+// TBoardImage: the board photograph, parent of the highlight circles, and TBoardOverlay, the
+// face by which it knows them.
+
+#pragma once
+
+#include "BoardSetup/boardsetup_export.h"
+
+#include <QEvent>
+#include <QHash>
+#include <QImage>
+#include <QMenuBar>
+#include <QPointer>
+#include <QWidget>
+#include <future>
+
+#include "BoardSetup/platform/events.h"
+#include "BoardSetup/platform/mouse_events.h"
+#include "BoardSetup/platform/picture.h"
+#include "BoardSetup/setupctrls/common/setup_types.h"
+
+class QPainter;
+
+namespace BoardSetup {
+
+// The private message that starts the guided tour at the board's first circle.
+constexpr QEvent::Type WM_STARTTOUR = static_cast<QEvent::Type>(0x04A2);
+
+/// What the board knows of the controls that paint over its photograph and hear the mouse
+/// there (the highlight circles): they zoom with the board, build their looks from its pixels
+/// and can start the guided tour. The board reaches its circles through this face only.
+class BOARDSETUP_EXPORT TBoardOverlay : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TBoardOverlay(QWidget* parent = nullptr) : QWidget(parent) {}
+
+  // The board was zoomed: what the overlay drew from the board is stale.
+  virtual void LooksOutdated() = 0;
+  // The guided tour starts here: as if the mouse came over the overlay, clicked and left.
+  virtual void StartTourHere() = 0;
+};
+
+/// Shows the photograph of the board and is the parent of the highlight circles over it.
+///
+/// \code
+/// auto* board = new TBoardImage(client);
+/// board->SetAutoSize(false);
+/// board->SetPictureFile(QStringLiteral(":/board.jpg"));
+/// connect(board, &TBoardImage::clicked, page, &Page::onBoard);
+/// \endcode
+class BOARDSETUP_EXPORT TBoardImage : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(bool CenterOnForm READ CenterOnForm WRITE SetCenterOnForm NOTIFY centerOnFormChanged)
+  Q_PROPERTY(bool Scale READ Scale WRITE SetScale NOTIFY scaleChanged)
+  Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize NOTIFY autoSizeChanged)
+  Q_PROPERTY(bool Center READ Center WRITE SetCenter NOTIFY centerChanged)
+  Q_PROPERTY(bool Stretch READ Stretch WRITE SetStretch NOTIFY stretchChanged)
+  Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent NOTIFY transparentChanged)
+  Q_PROPERTY(SetupCtrls::TAlign Align READ Align WRITE SetAlign NOTIFY alignChanged)
+  // References and the picture by name, as a page drawn in a form designer gives them.
+  Q_PROPERTY(QString FirstName READ FirstName WRITE SetFirstName NOTIFY firstNameChanged)
+  Q_PROPERTY(QString MenuBarName READ MenuBarName WRITE SetMenuBarName NOTIFY menuBarNameChanged)
+  Q_PROPERTY(QString PictureFile READ PictureFile WRITE SetPictureFile NOTIFY pictureFileChanged)
+
+ public:
+  explicit TBoardImage(QWidget* parent = nullptr);
+  ~TBoardImage() override;
+
+  // The circle the guided tour starts at.
+  TBoardOverlay* First() const;
+  void SetFirst(TBoardOverlay* value);
+
+  QMenuBar* Menu() const { return FMenu; }
+  // Assigning the menu bar directly replaces a menu bar named by MenuBarName.
+  void SetMenu(QMenuBar* value) {
+    FMenu = value;
+    FMenuBarName.clear();
+  }
+
+  bool CenterOnForm() const { return FCenterOnForm; }
+  void SetCenterOnForm(bool value) {
+    if (value == FCenterOnForm) return;
+    FCenterOnForm = value;
+    emit centerOnFormChanged(value);
+  }
+
+  bool Scale() const { return FScale; }
+  void SetScale(bool value);
+
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool value) {
+    if (value == FAutoSize) return;
+    FAutoSize = value;
+    emit autoSizeChanged(value);
+  }
+
+  bool Center() const { return FCenter; }
+  void SetCenter(bool value);
+
+  bool Stretch() const { return FStretch; }
+  void SetStretch(bool value);
+
+  bool Transparent() const { return FTransparent; }
+  void SetTransparent(bool value);
+
+  TAlign Align() const { return FAlign; }
+  void SetAlign(TAlign value);
+
+  // Assigning copies the given picture.
+  const TPicture& Picture() const { return FPicture; }
+  void SetPicture(const TPicture& value);
+
+  // The first circle and the menu bar named by their component names, found on the
+  // board and on its window when they are first needed (a stored page creates them later
+  // than the board). Assigning First or Menu directly takes precedence.
+  const QString& FirstName() const { return FFirstName; }
+  void SetFirstName(const QString& value);
+  const QString& MenuBarName() const { return FMenuBarName; }
+  void SetMenuBarName(const QString& value);
+  // The picture read from a file or a resource path (":/..."); a file that does not decode
+  // leaves the picture empty.
+  const QString& PictureFile() const { return FPictureFile; }
+  void SetPictureFile(const QString& value);
+
+  // The setter names the user-interface compiler writes for a page drawn in a designer.
+  void setCenterOnForm(bool value) { SetCenterOnForm(value); }
+  void setScale(bool value) { SetScale(value); }
+  void setAutoSize(bool value) { SetAutoSize(value); }
+  void setCenter(bool value) { SetCenter(value); }
+  void setStretch(bool value) { SetStretch(value); }
+  void setTransparent(bool value) { SetTransparent(value); }
+  void setAlign(TAlign value) { SetAlign(value); }
+  void setFirstName(const QString& value) { SetFirstName(value); }
+  void setMenuBarName(const QString& value) { SetMenuBarName(value); }
+  void setPictureFile(const QString& value) { SetPictureFile(value); }
+
+  // Mouse events of the board itself (not of its circles). Page code runs guarded.
+  const TNotifyEvent& OnClick() const { return FOnClick; }
+  void SetOnClick(TNotifyEvent event) { FOnClick = std::move(event); }
+  const TNotifyEvent& OnDblClick() const { return FOnDblClick; }
+  void SetOnDblClick(TNotifyEvent event) { FOnDblClick = std::move(event); }
+  const TMouseEvent& OnMouseDown() const { return FOnMouseDown; }
+  void SetOnMouseDown(TMouseEvent event) { FOnMouseDown = std::move(event); }
+  const TMouseMoveEvent& OnMouseMove() const { return FOnMouseMove; }
+  // Moves are followed with no button held only while a handler is assigned.
+  void SetOnMouseMove(TMouseMoveEvent event);
+  const TMouseEvent& OnMouseUp() const { return FOnMouseUp; }
+  void SetOnMouseUp(TMouseEvent event) { FOnMouseUp = std::move(event); }
+
+  // The position at the first paint, before any centring; 0 until then.
+  int DesignLeft() const { return FDesignLeft; }
+  int DesignTop() const { return FDesignTop; }
+  bool PositionSaved() const { return FPositionSaved; }
+
+  double AspectRatio() const { return FAspectRatio; }
+  bool Opaque() const { return FOpaque; }
+
+  // Where the picture is drawn, in client coordinates.
+  QRect DestinationRect() const;
+
+  // Starts scaling the picture to the device size of its present destination on a worker
+  // thread, so that the first paint (and the circles' looks) find it done while the window
+  // goes on building. A paint that asks for another size, or comes after the picture changed,
+  // scales for itself. For a window that knows its board's final size well before the paint.
+  void PrepareDevicePicture();
+
+  // The auto-size query: always true; may change the proposed size to the picture's.
+  // With AutoSize on, every resize is put through it, so the control keeps the
+  // picture's size.
+  bool CanAutoSize(int& newWidth, int& newHeight) const;
+
+  // Draws what the board shows under the client rectangle `area` (background and the
+  // picture, scaled exactly as on screen) into `target`, whose (0, 0) is area's corner.
+  // A target with a device pixel ratio other than 1 is filled in device pixels: its (0, 0)
+  // is the device pixel of the board's grid that holds area's corner.
+  void RenderBackground(QImage& target, const QRect& area);
+  // The same for a target whose (0, 0) is the given device pixel of the board's grid at the
+  // target's device pixel ratio.
+  void RenderDeviceBackground(QImage& target, const QPoint& gridPosition);
+
+  // The board's device pixel grid at a device pixel ratio. On a screen scaled by a fraction a
+  // logical position can fall between device pixels; the picture and everything drawn from it
+  // (the circles' looks) are placed on whole device pixels of one grid whose (0, 0) is the
+  // device pixel that holds the board's corner, so their pixels meet without seams.
+  // DeviceGridPosition gives the grid pixel that holds a client position of the board;
+  // GridPointToLocal gives the client position, in fractions, at which a grid pixel starts.
+  QPoint DeviceGridPosition(const QPoint& local, double ratio) const;
+  QPointF GridPointToLocal(const QPoint& gridPosition, double ratio) const;
+
+  // How much the board and its circles are enlarged (1 shows them at their declared size).
+  // The board grows or shrinks about its centre, its circles' places and sizes with it, so
+  // that each circle stays over its place on the picture; the circles build their looks
+  // again at the new size. Values outside kMinZoom..kMaxZoom are brought into that range.
+  static constexpr double kMinZoom = 0.25;
+  static constexpr double kMaxZoom = 8.0;
+  double Zoom() const { return FZoom; }
+  void SetZoom(double value);
+  // The board's size and a child's bounds at zoom 1.
+  QSize UnzoomedSize() const { return FZoom == 1.0 ? size() : FUnzoomedSize; }
+  QRect UnzoomedGeometry(const QWidget* child) const;
+
+  // Palette handle of the picture; pictures here never carry a palette.
+  quintptr GetPalette() const { return 0; }
+
+ signals:
+  // Emitted after the setter has stored the new value; never by a value that stays.
+  void centerOnFormChanged(bool centerOnForm);
+  void scaleChanged(bool scale);
+  void autoSizeChanged(bool autoSize);
+  void centerChanged(bool center);
+  void stretchChanged(bool stretch);
+  void transparentChanged(bool transparent);
+  void alignChanged(SetupCtrls::TAlign align);
+  void firstNameChanged(const QString& name);
+  void menuBarNameChanged(const QString& name);
+  void pictureFileChanged(const QString& file);
+  // Emitted with OnClick and OnDblClick.
+  void clicked();
+  void doubleClicked();
+  // Emitted with the mouse events, before them: where and with which button and keys.
+  void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint& position);
+  void mouseMoved(Qt::KeyboardModifiers modifiers, const QPoint& position);
+  void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint& position);
+
+ protected:
+  bool event(QEvent* event) override;
+  void childEvent(QChildEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  void ResolveNames();
+  void PaintDesignFrame(QPainter& painter);
+  void PictureChanged();
+  bool NotifyPaletteChange();
+  void StartTour();
+  // The picture scaled once, from its decoded size, to a size in device pixels.
+  const QImage& DevicePicture(const QSize& deviceSize);
+  // The device size of the picture drawn into a destination of the given logical size.
+  static QSize DevicePictureSize(const QSize& logical, double ratio);
+  static QRect ZoomedRect(const QRect& unzoomed, double zoom);
+  // Where centring puts a board of the given size: the middle of the parent's outer size.
+  QPoint CentredPosition(const QSize& size) const;
+  // Keeps the position the page gave the board, once: before it is first centred or zoomed.
+  void SavePosition();
+
+  TPicture FPicture;
+  bool FStretch = false;
+  bool FCenter = false;
+  bool FTransparent = false;
+  bool FPaintingPicture = false;
+  double FAspectRatio = 1.0;
+  bool FScale = true;
+  QPointer<QMenuBar> FMenu;
+  bool FCenterOnForm = true;
+  bool FPositionSaved = false;
+  // Not owned; a circle that goes away leaves the tour without a start.
+  QPointer<TBoardOverlay> FFirst;
+  int FDesignLeft = 0;
+  int FDesignTop = 0;
+  bool FAutoSize = true;
+  bool FOpaque = false;
+  QImage FScaled;  // the picture scaled to the destination size, shared by screen and circles
+  // A scale under way on a worker thread: its size and the picture it was made from.
+  std::shared_future<QImage> FScaling;
+  QSize FScalingSize;
+  qint64 FScalingSource = 0;
+  TAlign FAlign = alNone;
+  QString FFirstName;
+  QString FMenuBarName;
+  QString FPictureFile;
+  bool FAdjustingSize = false;
+  bool FLeftPressed = false;
+
+  TNotifyEvent FOnClick;
+  TNotifyEvent FOnDblClick;
+  TMouseEvent FOnMouseDown;
+  TMouseMoveEvent FOnMouseMove;
+  TMouseEvent FOnMouseUp;
+  double FZoom = 1.0;
+  QSize FUnzoomedSize;
+  // The declared bounds of the children that zoom moves, taken when the zoom first leaves 1
+  // or when a circle is first shown on a zoomed board. Keys are only compared, never followed:
+  // a child leaves the table when it is removed.
+  QHash<const QObject*, QRect> FUnzoomedChildren;
+};
+
+}  // namespace BoardSetup

@@ -1,0 +1,175 @@
+// TRadioPanel: the option panel that a circle's popup shows.
+
+#pragma once
+
+#include "BoardSetup/boardsetup_export.h"
+
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+#include "BoardSetup/platform/anchors.h"
+#include "BoardSetup/platform/colour.h"
+#include "BoardSetup/platform/events.h"
+#include "BoardSetup/setupctrls/common/setup_types.h"
+#include "BoardSetup/setupctrls/panels/jumper_frame.h"
+
+namespace BoardSetup {
+
+// Event of the panel's radio group; Sender is the jumper that was clicked.
+using TRadioPanelChangeEvent = std::function<void(QObject* Sender)>;
+
+/// The content of a highlight's popup: explanatory lines plus controls (jumper drawings,
+/// labels, a list). Declared hidden on the page; the popup takes it in for good.
+///
+/// \code
+/// auto* panel = new TRadioPanel(client);
+/// panel->SetLines({QStringLiteral("Close the jumper to terminate the line.")});
+/// auto* jumper = new TTwoJumper(panel);
+/// connect(panel, &TRadioPanel::radioChanged, page, &Page::onChoice);
+/// \endcode
+class BOARDSETUP_EXPORT TRadioPanel : public TJumperHost {
+  Q_OBJECT
+  Q_PROPERTY(bool RadioEnabled READ RadioEnabled WRITE SetRadioEnabled NOTIFY radioEnabledChanged)
+  Q_PROPERTY(int MemoHeight READ MemoHeight WRITE SetMemoHeight NOTIFY memoHeightChanged)
+  Q_PROPERTY(QStringList Lines READ Lines WRITE SetLines NOTIFY linesChanged)
+  Q_PROPERTY(
+      SetupPlatform::TAnchors FinalAnchors READ FinalAnchors WRITE SetFinalAnchors NOTIFY finalAnchorsChanged)
+  Q_PROPERTY(SetupCtrls::TAlign Align READ Align WRITE SetAlign NOTIFY alignChanged)
+  Q_PROPERTY(SetupCtrls::TBevelCut BevelInner READ BevelInner WRITE SetBevelInner NOTIFY bevelInnerChanged)
+  Q_PROPERTY(SetupCtrls::TBevelCut BevelOuter READ BevelOuter WRITE SetBevelOuter NOTIFY bevelOuterChanged)
+  Q_PROPERTY(int BevelWidth READ BevelWidth WRITE SetBevelWidth NOTIFY bevelWidthChanged)
+  Q_PROPERTY(int BorderWidth READ BorderWidth WRITE SetBorderWidth NOTIFY borderWidthChanged)
+  Q_PROPERTY(
+      SetupCtrls::TBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle NOTIFY borderStyleChanged)
+
+ public:
+  static constexpr int kDefaultMemoHeight = 58;
+
+  explicit TRadioPanel(QWidget* parent = nullptr);
+  ~TRadioPanel() override;
+
+  bool RadioEnabled() const { return FRadioEnabled; }
+  void SetRadioEnabled(bool value) {
+    if (value == FRadioEnabled) return;
+    FRadioEnabled = value;
+    emit radioEnabledChanged(value);
+  }
+
+  // Assigning copies the given strings.
+  const QStringList& Lines() const { return FLines; }
+  void SetLines(const QStringList& lines) {
+    if (lines == FLines) return;
+    FLines = lines;
+    emit linesChanged(FLines);
+  }
+
+  int MemoHeight() const { return FMemoHeight; }
+  void SetMemoHeight(int value) {
+    if (value == FMemoHeight) return;
+    FMemoHeight = value;
+    emit memoHeightChanged(value);
+  }
+
+  // The anchors the panel takes inside its popup; acts at once once the panel is there.
+  TAnchors FinalAnchors() const { return FFinalAnchors; }
+  void SetFinalAnchors(TAnchors value);
+
+  TColor Color() const { return FColor; }
+  void SetColor(TColor value);
+
+  TBevelCut BevelOuter() const { return FBevelOuter; }
+  void SetBevelOuter(TBevelCut value);
+  TBevelCut BevelInner() const { return FBevelInner; }
+  void SetBevelInner(TBevelCut value);
+  // Width of each bevel in pixels, at least 1.
+  int BevelWidth() const { return FBevelWidth; }
+  void SetBevelWidth(int value);
+  // Face-coloured space between the outer and the inner bevel, in pixels, 0 or more.
+  int BorderWidth() const { return FBorderWidth; }
+  void SetBorderWidth(int value);
+  // bsSingle draws a one-pixel line around the whole panel.
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle value);
+  TAlign Align() const { return FAlign; }
+  void SetAlign(TAlign value);
+
+  // Where the face starts inside the border and the bevels.
+  QRect FaceRect() const;
+
+  // The one-time step of the first paint in a designer has been done.
+  bool DesignHidden() const { return FDesignHidden; }
+
+  // The setter names the user-interface compiler writes for a page drawn in a designer.
+  void setRadioEnabled(bool value) { SetRadioEnabled(value); }
+  void setMemoHeight(int value) { SetMemoHeight(value); }
+  void setLines(const QStringList& value) { SetLines(value); }
+  void setFinalAnchors(TAnchors value) { SetFinalAnchors(value); }
+  void setAlign(TAlign value) { SetAlign(value); }
+  void setBevelInner(TBevelCut value) { SetBevelInner(value); }
+  void setBevelOuter(TBevelCut value) { SetBevelOuter(value); }
+  void setBevelWidth(int value) { SetBevelWidth(value); }
+  void setBorderWidth(int value) { SetBorderWidth(value); }
+  void setBorderStyle(TBorderStyle value) { SetBorderStyle(value); }
+
+  const TRadioPanelChangeEvent& OnRadioChange() const { return FOnRadioChange; }
+  void SetOnRadioChange(TRadioPanelChangeEvent event) { FOnRadioChange = std::move(event); }
+  const TNotifyEvent& OnActivate() const { return FOnActivate; }
+  void SetOnActivate(TNotifyEvent event) { FOnActivate = std::move(event); }
+  const TNotifyEvent& OnDeactivate() const { return FOnDeactivate; }
+  void SetOnDeactivate(TNotifyEvent event) { FOnDeactivate = std::move(event); }
+
+  // Set by the popup when it takes the panel in; never cleared.
+  bool InPopup() const { return FInPopup; }
+  void MarkInPopup() { FInPopup = true; }
+
+  // Closes Jumper and opens every other two-pin jumper child of the panel.
+  void SelectJumper(TTwoJumper* jumper);
+
+  // The panel's colour behind its jumpers; a click of one of its two-pin jumpers selects
+  // that jumper while RadioEnabled is on.
+  TColor JumperBackground() const override { return FColor; }
+  void TwoJumperClicked(TTwoJumper* jumper) override;
+
+ signals:
+  // Emitted after the setter has stored the new value; never by a value that stays.
+  void radioEnabledChanged(bool enabled);
+  void memoHeightChanged(int height);
+  void linesChanged(const QStringList& lines);
+  void finalAnchorsChanged(SetupPlatform::TAnchors anchors);
+  void alignChanged(SetupCtrls::TAlign align);
+  void bevelInnerChanged(SetupCtrls::TBevelCut cut);
+  void bevelOuterChanged(SetupCtrls::TBevelCut cut);
+  void bevelWidthChanged(int width);
+  void borderWidthChanged(int width);
+  void borderStyleChanged(SetupCtrls::TBorderStyle style);
+  // Emitted with OnRadioChange: a jumper of the radio group was chosen and the others opened.
+  void radioChanged(QObject* jumper);
+  // Emitted with OnActivate and OnDeactivate, just before them: the popup that holds the panel
+  // became the active window or stopped being it.
+  void activated();
+  void deactivated();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  bool FRadioEnabled = false;
+  TRadioPanelChangeEvent FOnRadioChange;
+  QStringList FLines;
+  int FMemoHeight = kDefaultMemoHeight;
+  TNotifyEvent FOnActivate;
+  TNotifyEvent FOnDeactivate;
+  TAnchors FFinalAnchors = akLeft | akTop;
+  bool FInPopup = false;
+  TColor FColor = clBtnFace;
+  TBevelCut FBevelOuter = bvNone;
+  TBevelCut FBevelInner = bvNone;
+  int FBevelWidth = 1;
+  int FBorderWidth = 0;
+  TBorderStyle FBorderStyle = bsNone;
+  TAlign FAlign = alNone;
+  bool FDesignHidden = false;
+};
+
+}  // namespace BoardSetup

@@ -1,0 +1,198 @@
+// The main window's commands for the channel plan and its jumper card: the plan window
+// under Settings, printing and exporting the card under File, and keeping the plan in the
+// settings store.
+
+#include <QActionEvent>
+#include <QDate>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include "BoardSetup/platform/application.h"
+#include "BoardSetup/platform/declare.h"
+#include "BoardSetup/setupctrls/board/board_highlight.h"
+#include "BoardSetup/setupctrls/panels/radio_panel.h"
+#include "app/files/settings_store.h"
+#include "app/page/channel_plan_window.h"
+#include "app/page/main_form.h"
+#include "app/plan/jumper_card.h"
+#include "app/plan/plan_store.h"
+
+using namespace BoardSetup;
+
+namespace {
+
+const QString kCardFilter = QStringLiteral("PDF document (*.pdf);;PNG picture (*.png);;Plain text (*.txt)");
+
+}  // namespace
+
+void TMainForm::DeclareCardCommands() {
+  const TSettingsFile store;
+  FPlan = LoadChannelPlan(store);
+  FSavedPlan = FPlan;
+  // Said once, at the start: the plan then shows its channels as not set, and the file is left
+  // as it is until the user has chosen every channel.
+  if (store.Unreadable()) {
+    QTimer::singleShot(0, this, [this, problem = store.Problem()] {
+      Application().MessageBox(
+          problem +
+              QStringLiteral(
+                  ".\n\nThe channel plan shows its channels as not set. The file is left as it is until "
+                  "you have chosen a mode for every channel in Settings, Channel Plan."),
+          QStringLiteral("Channel Plan"), MB_OK | MB_ICONEXCLAMATION);
+    });
+  }
+
+  PrintJumperCard1 = new QAction(QStringLiteral("&Print Jumper Card..."), this);
+  PrintJumperCard1->setObjectName(QStringLiteral("PrintJumperCard1"));
+  ExportJumperCard1 = new QAction(QStringLiteral("E&xport Jumper Card..."), this);
+  ExportJumperCard1->setObjectName(QStringLiteral("ExportJumperCard1"));
+  File1->insertAction(Exit2, PrintJumperCard1);
+  File1->insertAction(Exit2, ExportJumperCard1);
+  File1->insertSeparator(Exit2);
+  WireCommand(PrintJumperCard1, this, &TMainForm::PrintJumperCard1Click);
+  WireCommand(ExportJumperCard1, this, &TMainForm::ExportJumperCard1Click);
+
+  ChannelPlan1 = new QAction(QStringLiteral("Channel &Plan..."), this);
+  ChannelPlan1->setObjectName(QStringLiteral("ChannelPlan1"));
+  WireCommand(ChannelPlan1, this, &TMainForm::ChannelPlan1Click);
+  // The Settings menu belongs to the settings circle, which makes it at its first paint.
+  MainMenu1->installEventFilter(this);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ModePNL && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+    UpdateStatusLine();
+  if (event->type() == QEvent::ActionAdded) {
+    const auto* added = static_cast<QActionEvent*>(event)->action();
+    // A circle adds its entry right after its menu; which menu is the settings circle's is
+    // known once the entry is in, and the command goes below the entries.
+    const bool menuMade = watched == MainMenu1 && FSettingsMenu == nullptr && added->menu() != nullptr;
+    const bool entryAdded = watched == FSettingsMenu && added != ChannelPlan1 && added != FPlanSeparator;
+    if (menuMade || entryAdded) QTimer::singleShot(0, this, [this] { PlacePlanCommand(); });
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::PlacePlanCommand() {
+  if (FSettingsMenu == nullptr) {
+    FSettingsMenu = ModeHLT != nullptr ? ModeHLT->EntryMenu() : nullptr;
+    if (FSettingsMenu == nullptr) return;
+    FSettingsMenu->installEventFilter(this);
+  }
+  const QList<QAction*> actions = FSettingsMenu->actions();
+  if (!actions.isEmpty() && actions.last() == ChannelPlan1) return;
+  if (FPlanSeparator != nullptr) FSettingsMenu->removeAction(FPlanSeparator);
+  FSettingsMenu->removeAction(ChannelPlan1);
+  if (FPlanSeparator == nullptr) {
+    FPlanSeparator = new QAction(this);
+    FPlanSeparator->setSeparator(true);
+  }
+  FSettingsMenu->addAction(FPlanSeparator);
+  FSettingsMenu->addAction(ChannelPlan1);
+}
+
+void TMainForm::SetPlan(const TChannelPlan& plan) {
+  FPlan = plan;
+  if (FPlanWindow != nullptr && !(FPlanWindow->Plan() == FPlan)) FPlanWindow->SetPlan(FPlan);
+  ShowSelectedChannelInPopup();
+  QString error;
+  // Only the channels changed since the last save are written, so a channel that another
+  // program saved meanwhile keeps its value.
+  switch (SaveChannelPlan(SettingsFilePath(), FSavedPlan, FPlan, &error)) {
+    case TSettingsFile::TSaved::Saved:
+      FSavedPlan = FPlan;
+      FLastDone = QStringLiteral("Plan saved to %1").arg(SettingsFilePath());
+      UpdateStatusLine();
+      return;
+    // The file could not be read at the start and the user was told; it waits for a whole plan.
+    case TSettingsFile::TSaved::Kept: UpdateStatusLine(); return;
+    case TSettingsFile::TSaved::Failed: break;
+  }
+  UpdateStatusLine();
+  ShowSettingsSaveFailure(error);
+}
+
+void TMainForm::ShowSettingsSaveFailure(const QString& error) {
+  // One message is enough: the plan and the view stay in use for this run.
+  if (FSaveFailureShown) return;
+  FSaveFailureShown = true;
+  Application().MessageBox(
+      QStringLiteral(
+          "The settings could not be saved. %1.\n\nYour changes stay in use until the program closes.")
+          .arg(error),
+      QStringLiteral("Channel Plan"), MB_OK | MB_ICONEXCLAMATION);
+}
+
+void TMainForm::ChannelPlan1Click(QObject* /*Sender*/) {
+  if (FPlanWindow == nullptr) {
+    FPlanWindow = new TChannelPlanWindow(this, BoardImage1, FPlan);
+    FPlanWindow->SelectChannel(FSelectedChannel);
+    FPlanWindow->SetOnPlanChanged([this](const TChannelPlan& plan) { ChangePlan(plan); });
+    FPlanWindow->SetOnChannelSelected([this](int channel) { SelectChannel(channel); });
+  }
+  FPlanWindow->show();
+  FPlanWindow->raise();
+  FPlanWindow->activateWindow();
+}
+
+void TMainForm::PrintJumperCard1Click(QObject* /*Sender*/) {
+  if (const QString unset = FPlan.UnsetChannelsText(); !unset.isEmpty()) {
+    Application().MessageBox(unset + QStringLiteral(" (Settings, Channel Plan)."),
+                             QStringLiteral("Print Jumper Card"), MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  printer.setDocName(QStringLiteral("%1 Jumper Card").arg(QLatin1String(kCardProductName)));
+  QPrintDialog dialog(&printer, this);
+  dialog.setWindowTitle(QStringLiteral("Print Jumper Card"));
+  if (dialog.exec() != QDialog::Accepted) return;
+  QPainter painter;
+  if (!painter.begin(&printer)) {
+    Application().MessageBox(QStringLiteral("The printer could not be started."),
+                             QStringLiteral("Print Jumper Card"), MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  // The painter starts at the printable area's corner, which is where the card goes.
+  PaintJumperCard(painter, QRectF(0, 0, printer.width(), printer.height()), FPlan, QDate::currentDate());
+}
+
+void TMainForm::ExportJumperCard1Click(QObject* /*Sender*/) {
+  if (const QString unset = FPlan.UnsetChannelsText(); !unset.isEmpty()) {
+    Application().MessageBox(unset + QStringLiteral(" (Settings, Channel Plan)."),
+                             QStringLiteral("Export Jumper Card"), MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  QString chosenFilter;
+  // The dialog would ask about the name as typed, before the extension is added; the question
+  // is asked below about the name that is really written.
+  QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Export Jumper Card"),
+                                              folder + QStringLiteral("/jumper-card.pdf"), kCardFilter,
+                                              &chosenFilter, QFileDialog::DontConfirmOverwrite);
+  if (file.isEmpty()) return;
+  file = WithCardExtension(file, chosenFilter);
+  const QFileInfo existing(file);
+  if (existing.exists() || existing.isSymLink()) {
+    const int answer = Application().MessageBox(
+        QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(existing.fileName()),
+        QStringLiteral("Export Jumper Card"), MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
+    if (answer != IDYES) return;
+  }
+  ExportJumperCardTo(file);
+}
+
+bool TMainForm::ExportJumperCardTo(const QString& fileName) {
+  QString error;
+  if (ExportJumperCard(fileName, FPlan, QDate::currentDate(), &error)) {
+    FLastDone = QStringLiteral("Card exported to %1").arg(fileName);
+    UpdateStatusLine();
+    return true;
+  }
+  Application().MessageBox(error, QStringLiteral("Export Jumper Card"), MB_OK | MB_ICONEXCLAMATION);
+  return false;
+}

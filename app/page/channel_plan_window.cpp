@@ -1,0 +1,376 @@
+// TChannelPlanWindow: building the four rows, keeping lists and drawings in step, and the
+// mark on the board.
+
+#include "app/page/channel_plan_window.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "BoardSetup/platform/events.h"
+#include "BoardSetup/platform/menu_mnemonic.h"
+#include "BoardSetup/setupctrls/board/board_image.h"
+#include "app/plan/channel_blocks.h"
+#include "app/plan/jumper_block.h"
+#include "app/ports/channel_port_controls.h"
+#include "app/view/board_mark.h"
+#include "app/view/page_font.h"
+
+using namespace BoardSetup;
+
+namespace {
+
+// The block's names in the page's font, as in the mode popup, so they read alike.
+QLabel* BlockLabel(QWidget* parent, QPoint topLeft, const char* text, const QFont& font) {
+  auto* label = new QLabel(QLatin1String(text), parent);
+  label->setFont(font);
+  label->adjustSize();
+  label->move(topLeft);
+  return label;
+}
+
+// The four rows scroll when the screen is too small for them (a large screen scale on a small
+// screen); otherwise the area asks for the rows' whole size, so the window looks as without it.
+class TRowsArea : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+  QSize sizeHint() const override {
+    const int frame = 2 * frameWidth();
+    return widget() == nullptr ? QScrollArea::sizeHint() : widget()->sizeHint() + QSize(frame, frame);
+  }
+};
+
+}  // namespace
+
+TChannelPlanWindow::TChannelPlanWindow(QWidget* parent, TBoardImage* board, const TChannelPlan& plan)
+    : QDialog(parent), FPlan(plan) {
+  setObjectName(QStringLiteral("ChannelPlanWindow"));
+  setWindowTitle(QStringLiteral("Channel Plan"));
+  setModal(false);
+
+  FPorts = new TChannelPortControls(this, [this] { return FPlan; });
+  auto* layout = new QVBoxLayout(this);
+  auto* rows = new QWidget;
+  auto* grid = new QGridLayout(rows);
+  grid->setContentsMargins(0, 0, 0, 0);
+  auto* rowsArea = new TRowsArea(this);
+  rowsArea->setFrameShape(QFrame::NoFrame);
+  rowsArea->setWidgetResizable(true);
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    BuildRow(channel, this);
+    grid->addWidget(FRows[channel].Frame, channel / 2, channel % 2);
+  }
+  rowsArea->setWidget(rows);
+  layout->addWidget(rowsArea);
+
+  auto* buttons = new QHBoxLayout;
+  FSameAsA = new QPushButton(QStringLiteral("Same as &A for all"), this);
+  FSameAsA->setObjectName(QStringLiteral("SameAsAButton"));
+  FReset = new QPushButton(QStringLiteral("&Reset to factory"), this);
+  FReset->setObjectName(QStringLiteral("ResetButton"));
+  FClose = new QPushButton(QStringLiteral("&Close"), this);
+  FClose->setObjectName(QStringLiteral("CloseButton"));
+  // Enter in a list chooses there; no button takes it over.
+  for (QPushButton* button : {FSameAsA, FReset, FClose}) button->setAutoDefault(false);
+  buttons->addWidget(FSameAsA);
+  buttons->addWidget(FReset);
+  buttons->addWidget(FPorts->ApplyButton());
+  buttons->addStretch();
+  buttons->addWidget(FClose);
+  layout->addLayout(buttons);
+
+  connect(FSameAsA, &QPushButton::clicked, this, [this] { Guarded(FSameAsA, [this] { SameAsA(); }); });
+  connect(FReset, &QPushButton::clicked, this, [this] { Guarded(FReset, [this] { ResetToFactory(); }); });
+  connect(FClose, &QPushButton::clicked, this, &QDialog::reject);
+
+  // Tab goes through the four lists in channel order, then the buttons.
+  QWidget* previous = nullptr;
+  for (QWidget* next :
+       {static_cast<QWidget*>(FRows[0].List), static_cast<QWidget*>(FRows[1].List),
+        static_cast<QWidget*>(FRows[2].List), static_cast<QWidget*>(FRows[3].List),
+        static_cast<QWidget*>(FSameAsA), static_cast<QWidget*>(FReset), static_cast<QWidget*>(FClose)}) {
+    if (previous != nullptr) setTabOrder(previous, next);
+    previous = next;
+  }
+
+  if (board != nullptr) FMark = new TBoardMark(board);
+  SetPlan(FPlan);
+  ShowSelection();
+  FitToScreen();
+}
+
+void TChannelPlanWindow::BuildRow(int channel, QWidget* parent) {
+  TRow& row = FRows[channel];
+  row.Frame = new QFrame(parent);
+  row.Frame->setObjectName(QStringLiteral("Row") + TChannelPlan::ChannelLetter(channel));
+  auto* layout = new QGridLayout(row.Frame);
+
+  row.Name = new QLabel(TChannelPlan::ChannelName(channel), row.Frame);
+  QFont bold = row.Name->font();
+  bold.setBold(true);
+  row.Name->setFont(bold);
+  row.Mark = new QLabel(row.Frame);
+  row.Mark->setObjectName(QStringLiteral("FactoryMark") + TChannelPlan::ChannelLetter(channel));
+  QPalette markPalette = row.Mark->palette();
+  markPalette.setColor(QPalette::WindowText, QColor(176, 80, 0));
+  row.Mark->setPalette(markPalette);
+
+  row.List = new QComboBox(row.Frame);
+  row.List->setObjectName(QStringLiteral("ModeList") + TChannelPlan::ChannelLetter(channel));
+  for (int i = 0; i < kModeCount; ++i) row.List->addItem(TChannelMode::FromEntry(i)->Name());
+  row.List->setAccessibleName(TChannelPlan::ChannelName(channel) + QStringLiteral(" mode"));
+  row.Name->setBuddy(row.List);
+  // activated fires on the user's choice only, never when code sets the index.
+  connect(row.List, &QComboBox::activated, this,
+          [this, channel] { Guarded(FRows[channel].List, [this, channel] { ListChosen(channel); }); });
+
+  layout->addWidget(row.Name, 0, 0);
+  layout->addWidget(row.Mark, 1, 0);
+  layout->addWidget(row.List, 2, 0);
+  layout->setRowStretch(3, 1);
+  layout->addWidget(BuildBlock(channel, row.Frame), 0, 1, 4, 1);
+  layout->addWidget(FPorts->RowWidget(channel, row.Frame), 4, 0, 1, 2);
+
+  row.Frame->installEventFilter(this);
+  for (QWidget* child : row.Frame->findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+QWidget* TChannelPlanWindow::BuildBlock(int channel, QWidget* parent) {
+  auto* block = new QWidget(parent);
+  block->setObjectName(QStringLiteral("Block") + TChannelPlan::ChannelLetter(channel));
+  TModeJumpers& j = FRows[channel].Jumpers;
+  for (const TBlockJumper& item : kBlockJumpers) {
+    TJumperFrame* drawing = nullptr;
+    if (item.Jumper == mjModeJMP) {
+      j.modeJMP = new TThreeJumper(block);
+      drawing = j.modeJMP;
+    } else {
+      auto* two = new TTwoJumper(block);
+      switch (item.Jumper) {
+        case mjModeTx: j.ModeTx = two; break;
+        case mjModeRx: j.ModeRx = two; break;
+        case mjTerm: j.Term = two; break;
+        case mjTxRxPlus: j.TxRxPlus = two; break;
+        default: j.TxRxMinus = two; break;
+      }
+      drawing = two;
+      BlockLabel(block, QPoint(kBlockLabelLeft, item.Bounds.top()), item.Label, FPageFont)->setBuddy(two);
+    }
+    drawing->setGeometry(item.Bounds);
+    drawing->setObjectName(QLatin1String(item.Label) + QStringLiteral(" ") +
+                           TChannelPlan::ChannelLetter(channel));
+    const TModeJumper jumper = item.Jumper;
+    drawing->SetOnClick([this, channel, jumper](QObject*) { DrawingClicked(channel, jumper); });
+  }
+  for (const TBlockCaption& caption : kFamilyCaptions)
+    BlockLabel(block, caption.TopLeft, caption.Text, FPageFont);
+  // The names take the room the substituted font needs.
+  const QRect used = block->childrenRect();
+  block->setFixedSize(std::max(kBlockExtent.right(), used.right()) + 4,
+                      std::max(kBlockExtent.bottom(), used.bottom()) + 1);
+  return block;
+}
+
+void TChannelPlanWindow::SetPlan(const TChannelPlan& plan) {
+  FPlan = plan;
+  for (int channel = 0; channel < kChannelCount; ++channel) ShowRow(channel);
+}
+
+void TChannelPlanWindow::ShowRow(int channel) {
+  const TChannelMode mode = FPlan.Mode(channel);
+  TRow& row = FRows[channel];
+  row.Jumpers.Show(mode.Placement());
+  if (!FPlan.IsSet(channel)) {
+    // The saved value could not be read: no entry is chosen, and the mark says so until the user
+    // chooses one. The card cannot be printed meanwhile.
+    row.List->setCurrentIndex(-1);
+    row.Mark->setText(QStringLiteral("Not set: choose a mode"));
+    row.Mark->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold"));
+    row.Mark->setToolTip(
+        QStringLiteral("The saved value \"%1\" could not be read as a mode").arg(FPlan.UnreadValue(channel)));
+    return;
+  }
+  row.List->setCurrentIndex(mode.EntryIndex());
+  row.Mark->setStyleSheet(QString());
+  row.Mark->setText(FPlan.DiffersFromFactory(channel) ? QStringLiteral("Changed from factory") : QString());
+  row.Mark->setToolTip(FPlan.DiffersFromFactory(channel)
+                           ? QStringLiteral("The card leaves the factory in RS 232 Mode")
+                           : QString());
+}
+
+void TChannelPlanWindow::ListChosen(int channel) {
+  SelectChannel(channel);
+  const auto mode = TChannelMode::FromEntry(FRows[channel].List->currentIndex());
+  if (!mode || (FPlan.IsSet(channel) && *mode == FPlan.Mode(channel))) return;
+  FPlan.SetMode(channel, *mode);
+  ShowRow(channel);
+  Changed();
+}
+
+void TChannelPlanWindow::DrawingClicked(int channel, TModeJumper jumper) {
+  SelectChannel(channel);
+  // The drawing has changed its own state already; the rules move the others.
+  const int entry = JumperClicked(FRows[channel].Jumpers, jumper);
+  FPlan.SetMode(channel, *TChannelMode::FromEntry(entry));
+  ShowRow(channel);
+  Changed();
+}
+
+void TChannelPlanWindow::Changed() {
+  if (FOnPlanChanged) FOnPlanChanged(FPlan);
+}
+
+void TChannelPlanWindow::SameAsA() {
+  TChannelPlan plan = FPlan;
+  plan.SameAsFirst();
+  if (plan == FPlan) return;
+  SetPlan(plan);
+  Changed();
+}
+
+void TChannelPlanWindow::ResetToFactory() {
+  if (FPlan.IsFactory()) return;
+  SetPlan(TChannelPlan());
+  Changed();
+}
+
+void TChannelPlanWindow::SelectChannel(int channel) {
+  if (channel < 0 || channel >= kChannelCount || channel == FSelected) return;
+  FSelected = channel;
+  ShowSelection();
+  if (FOnChannelSelected) FOnChannelSelected(channel);
+}
+
+void TChannelPlanWindow::ShowSelection() {
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    QFrame* frame = FRows[channel].Frame;
+    const bool selected = channel == FSelected;
+    frame->setFrameStyle(selected ? QFrame::Box | QFrame::Plain : QFrame::StyledPanel | QFrame::Raised);
+    // A heavier plain box: its colour would pass on to the row's texts.
+    frame->setLineWidth(selected ? 2 : 1);
+  }
+  UpdateBoardMark();
+}
+
+void TChannelPlanWindow::UpdateBoardMark() {
+  if (!FMark) return;
+  FMark->SetPhotoRect(isVisible() ? ChannelBlockOnPhoto(FSelected) : QRect());
+}
+
+bool TChannelPlanWindow::eventFilter(QObject* watched, QEvent* event) {
+  // A list would take Alt and a letter for a search among its entries; the letter opens the
+  // main window's menu instead, as everywhere in the program.
+  if (event->type() == QEvent::KeyPress && OpenMainMenuByMnemonic(static_cast<QKeyEvent*>(event)))
+    return true;
+  if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::FocusIn) {
+    for (int channel = 0; channel < kChannelCount; ++channel) {
+      QFrame* frame = FRows[channel].Frame;
+      if (watched == frame || frame->isAncestorOf(qobject_cast<QWidget*>(watched))) SelectChannel(channel);
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TChannelPlanWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Placed at every opening: the board and the popups may have moved since.
+  PlaceClearOfTheBlocks();
+  // The window opens on the row it showed last, so the focus does not select another.
+  FRows[FSelected].List->setFocus();
+  UpdateBoardMark();
+}
+
+void TChannelPlanWindow::FitToScreen() {
+  const QWidget* near = parentWidget() != nullptr ? parentWidget() : this;
+  const QScreen* screen = near->screen();
+  if (screen == nullptr) return;
+  // Room for a title bar and borders the window manager adds later.
+  constexpr int kFrameRoom = 40;
+  const QSize room = screen->availableGeometry().size() - QSize(kFrameRoom / 2, kFrameRoom);
+  resize(sizeHint().boundedTo(room));
+}
+
+void TChannelPlanWindow::PlaceClearOfTheBlocks() {
+  if (!FMark || FMark->parentWidget() == nullptr) return;
+  auto* board = FMark->parentWidget();
+  const QScreen* screen = board->screen();
+  if (screen == nullptr) return;
+  const QRect area = screen->availableGeometry();
+  // The four blocks lie side by side; the window goes below them, above them, or beside them,
+  // where it covers neither them nor a popup that is open, so the marked block and the popup
+  // stay in sight. Without such a place it goes below or above the blocks as room allows.
+  QRect blocks;
+  const QRect shown = FMark->PhotoRect();
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    FMark->SetPhotoRect(ChannelBlockOnPhoto(channel));
+    blocks |= FMark->MarkedRect();
+  }
+  FMark->SetPhotoRect(shown);
+  if (blocks.isEmpty()) return;
+  blocks.moveTopLeft(board->mapToGlobal(blocks.topLeft()));
+  QList<QRect> popups;
+  for (const QWidget* window : QApplication::topLevelWidgets()) {
+    if (window != this && window->isVisible() && window->inherits("BoardSetup::TPopupForm"))
+      popups.append(window->frameGeometry());
+  }
+  const QSize outer = frameGeometry().size();
+  // Room for the outline and for a title bar the window manager has not added yet.
+  constexpr int kGap = 40;
+  const auto kept = [&](QPoint at) {
+    return QPoint(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())),
+                  std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
+  };
+  const int centredLeft = blocks.center().x() - outer.width() / 2;
+  const int middleTop = blocks.center().y() - outer.height() / 2;
+  struct TPlace {
+    QPoint At;
+    bool Slides;  // below or above the blocks the window may slide sideways, away from a popup
+  };
+  const TPlace places[] = {
+      {{centredLeft, blocks.bottom() + kGap}, true},
+      {{centredLeft, blocks.top() - kGap - outer.height()}, true},
+      {{blocks.left() - kGap - outer.width(), middleTop}, false},
+      {{blocks.right() + kGap, middleTop}, false},
+  };
+  const auto clear = [&](QPoint at) {
+    const QRect where(at, outer);
+    if (!area.contains(where) || where.intersects(blocks.adjusted(0, -kGap / 2, 0, kGap / 2))) return false;
+    return std::none_of(popups.begin(), popups.end(),
+                        [&](const QRect& popup) { return where.intersects(popup); });
+  };
+  for (const TPlace& place : places) {
+    QList<int> lefts{place.At.x()};
+    if (place.Slides) {
+      for (const QRect& popup : popups)
+        lefts << popup.left() - outer.width() - kGap / 4 << popup.right() + 1 + kGap / 4;
+    }
+    for (const int left : lefts) {
+      const QPoint tried(kept(QPoint(left, place.At.y())).x(), place.At.y());
+      if (clear(tried)) {
+        move(tried);
+        return;
+      }
+    }
+  }
+  int top = blocks.bottom() + kGap;
+  if (top + outer.height() > area.bottom() && blocks.top() - kGap - outer.height() >= area.top()) {
+    top = blocks.top() - kGap - outer.height();
+  }
+  move(kept(QPoint(centredLeft, top)));
+}
+
+void TChannelPlanWindow::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  UpdateBoardMark();
+}
+
+void TChannelPlanWindow::keyPressEvent(QKeyEvent* event) {
+  if (OpenMainMenuByMnemonic(event)) return;
+  QDialog::keyPressEvent(event);
+}

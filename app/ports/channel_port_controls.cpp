@@ -1,0 +1,179 @@
+// TChannelPortControls: filling the port lists, keeping the choice, applying the plan to the
+// ports and opening a line test.
+
+#include "app/ports/channel_port_controls.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSocketNotifier>
+
+#include "app/files/settings_store.h"
+#include "app/ports/port_apply.h"
+#include "serial/stop_signals.h"
+
+using namespace BoardSetup;
+
+namespace {
+
+QString Details(const TSerialPortInfo& port) {
+  QStringList parts;
+  if (!port.Bus.isEmpty()) parts << QStringLiteral("%1 %2").arg(port.Bus.toUpper(), port.Slot);
+  if (port.HasIds) parts << port.Ids();
+  parts << QStringLiteral("port %1").arg(port.PortIndex);
+  if (!port.UartType.isEmpty()) parts << port.UartType;
+  if (!port.IoBase.isEmpty()) parts << port.IoBase;
+  if (!port.Description.isEmpty()) parts << port.Description;
+  return parts.join(QStringLiteral(", "));
+}
+
+// A window that holds a port open lets go of it when the program is told to end: the
+// event loop ends and the windows close their tests on the way out.
+void QuitOnStopSignals() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  InstallStopSignals();
+  if (StopSignalFd() < 0 || QCoreApplication::instance() == nullptr) return;
+  auto* notifier = new QSocketNotifier(StopSignalFd(), QSocketNotifier::Read, QCoreApplication::instance());
+  QObject::connect(notifier, &QSocketNotifier::activated, QCoreApplication::instance(),
+                   &QCoreApplication::quit);
+}
+
+}  // namespace
+
+TChannelPortControls::TChannelPortControls(QWidget* window, TPlanSource plan)
+    : QObject(window), FWindow(window), FPlan(std::move(plan)) {
+  FAvailable = ListSerialPorts();
+  const TSettingsFile store;
+  FPorts = LoadOrProposeChannelPorts(store, FAvailable);
+  if (HasChannelPorts(store)) FSavedPorts = LoadChannelPorts(store);
+  FApply = new QPushButton(QStringLiteral("Apply to &Ports"), window);
+  FApply->setObjectName(QStringLiteral("ApplyToPortsButton"));
+  FApply->setAutoDefault(false);
+  FApply->setToolTip(QStringLiteral("Set each channel's serial port to its mode's RS-485 state"));
+  connect(FApply, &QPushButton::clicked, this, &TChannelPortControls::ApplyToPorts);
+}
+
+QWidget* TChannelPortControls::RowWidget(int channel, QWidget* parent) {
+  TRow& row = FRows.at(channel);
+  auto* line = new QWidget(parent);
+  line->setObjectName(QStringLiteral("PortLine") + TChannelPlan::ChannelLetter(channel));
+  auto* layout = new QHBoxLayout(line);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* label = new QLabel(QStringLiteral("Port:"), line);
+  row.List = new QComboBox(line);
+  row.List->setObjectName(QStringLiteral("PortList") + TChannelPlan::ChannelLetter(channel));
+  row.List->setAccessibleName(TChannelPlan::ChannelName(channel) + QStringLiteral(" port"));
+  row.List->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  label->setBuddy(row.List);
+  row.Test = new QPushButton(QStringLiteral("Test..."), line);
+  row.Test->setObjectName(QStringLiteral("TestButton") + TChannelPlan::ChannelLetter(channel));
+  row.Test->setAutoDefault(false);
+  layout->addWidget(label);
+  layout->addWidget(row.List, 1);
+  layout->addWidget(row.Test);
+  connect(row.List, &QComboBox::activated, this, [this, channel] { PortChosen(channel); });
+  connect(row.Test, &QPushButton::clicked, this, [this, channel] { OpenTest(channel); });
+  FillList(channel);
+  return line;
+}
+
+void TChannelPortControls::SetAvailablePorts(const QList<TSerialPortInfo>& available) {
+  FAvailable = available;
+  for (int channel = 0; channel < kChannelCount; ++channel) FillList(channel);
+}
+
+void TChannelPortControls::FillList(int channel) {
+  TRow& row = FRows.at(channel);
+  if (row.List == nullptr) return;
+  row.List->clear();
+  row.List->addItem(QStringLiteral("Not assigned"), QString());
+  bool listed = FPorts.Port(channel).isEmpty();
+  for (const TSerialPortInfo& port : FAvailable) {
+    row.List->addItem(port.DeviceNode, port.DeviceNode);
+    row.List->setItemData(row.List->count() - 1, Details(port), Qt::ToolTipRole);
+    listed = listed || port.DeviceNode == FPorts.Port(channel);
+  }
+  // A saved port that is not there now stays the channel's until the user changes it.
+  if (!listed) row.List->addItem(FPorts.Port(channel) + QStringLiteral(" (not found)"), FPorts.Port(channel));
+  row.List->setCurrentIndex(std::max(0, row.List->findData(FPorts.Port(channel))));
+  row.Test->setEnabled(FPorts.Assigned(channel));
+}
+
+void TChannelPortControls::PortChosen(int channel) {
+  const QString device = FRows.at(channel).List->currentData().toString();
+  if (device == FPorts.Port(channel)) return;
+  FPorts.SetPort(channel, device);
+  FRows.at(channel).Test->setEnabled(FPorts.Assigned(channel));
+  Save();
+}
+
+void TChannelPortControls::Save() {
+  QString error;
+  switch (SaveChannelPorts(SettingsFilePath(), FSavedPorts, FPorts, &error)) {
+    case TSettingsFile::TSaved::Saved: FSavedPorts = FPorts; return;
+    // The file could not be read at the start and the user was told; it is left alone.
+    case TSettingsFile::TSaved::Kept: return;
+    case TSettingsFile::TSaved::Failed: break;
+  }
+  if (FSaveFailureShown) return;
+  FSaveFailureShown = true;
+  QMessageBox::warning(
+      FWindow, QStringLiteral("Channel Plan"),
+      QStringLiteral("The channels' ports could not be saved. %1.\n\nThey stay in use until the "
+                     "program closes.")
+          .arg(error));
+}
+
+void TChannelPortControls::ApplyToPorts() {
+  // The ports shown are the ones the user applies, proposed ones included.
+  Save();
+  const QList<TPortApplyLine> lines = ApplyPlanToPorts(FPlan(), FPorts);
+  QStringList text;
+  int failed = 0;
+  for (const TPortApplyLine& line : lines) {
+    text << DescribeApplyLine(line);
+    if (!line.Result.Ok()) ++failed;
+  }
+  QString message;
+  if (lines.isEmpty()) {
+    message = QStringLiteral("No channel has a serial port. Choose the ports in the rows' Port lists first.");
+  } else {
+    message = (failed == 0 ? QStringLiteral("Every port took its setting:")
+                           : QStringLiteral("%1 of %2 ports were not set and keep their earlier setting:")
+                                 .arg(failed)
+                                 .arg(lines.size())) +
+              QStringLiteral("\n\n") + text.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
+              QLatin1String(kUntilRebootNote);
+  }
+  if (FReport) FReport->close();
+  FReport = new QMessageBox(failed == 0 ? QMessageBox::Information : QMessageBox::Warning,
+                            QStringLiteral("Apply to Ports"), message, QMessageBox::Ok, FWindow);
+  FReport->setObjectName(QStringLiteral("ApplyReport"));
+  FReport->setAttribute(Qt::WA_DeleteOnClose);
+  FReport->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  FReport->open();
+}
+
+void TChannelPortControls::OpenTest(int channel) {
+  if (!FPorts.Assigned(channel)) return;
+  QuitOnStopSignals();
+  TRow& row = FRows.at(channel);
+  if (!row.Window) {
+    // Only the plan's own ports are offered as peers.
+    QList<TPortTestWindow::TPeer> peers;
+    for (int other = 0; other < kChannelCount; ++other) {
+      if (other == channel || !FPorts.Assigned(other) || FPorts.Port(other) == FPorts.Port(channel)) continue;
+      peers.append({QStringLiteral("%1: %2").arg(TChannelPlan::ChannelName(other), FPorts.Port(other)),
+                    FPorts.Port(other)});
+    }
+    row.Window = new TPortTestWindow(FWindow, TChannelPlan::ChannelName(channel), FPorts.Port(channel),
+                                     FPlan().Mode(channel), peers);
+    row.Window->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  row.Window->show();
+  row.Window->raise();
+  row.Window->activateWindow();
+}

@@ -1,0 +1,76 @@
+// The channels' ports: the proposal from the ports found, and reading and writing them in the
+// settings store.
+
+#include "app/ports/channel_ports.h"
+
+using namespace BoardSetup;
+
+namespace {
+
+constexpr auto kGroup = "ChannelPorts";
+
+bool IsDevicePath(const QString& value) {
+  return value.startsWith(QLatin1String("/dev/")) && !value.contains(QLatin1String("/../")) &&
+         !value.contains(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+int TChannelPorts::ChannelOf(const QString& device) const {
+  if (device.isEmpty()) return -1;
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    if (FPorts[channel] == device) return channel;
+  }
+  return -1;
+}
+
+TChannelPorts TChannelPorts::Proposed(const QList<TSerialPortInfo>& ports) {
+  TChannelPorts proposed;
+  const QList<TSerialCard> cards = GroupIntoCards(ports);
+  if (const TSerialCard* card = FirstCardWithPorts(cards, kChannelCount)) {
+    for (int channel = 0; channel < kChannelCount; ++channel) {
+      proposed.SetPort(channel, card->Ports.at(channel).DeviceNode);
+    }
+  }
+  return proposed;
+}
+
+namespace {
+
+QString Key(int channel) {
+  return QLatin1String(kGroup) + QLatin1Char('/') + TChannelPlan::ChannelLetter(channel);
+}
+
+}  // namespace
+
+bool HasChannelPorts(const TSettingsFile& store) {
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    if (store.Value(Key(channel)).has_value()) return true;
+  }
+  return false;
+}
+
+TChannelPorts LoadChannelPorts(const TSettingsFile& store) {
+  TChannelPorts ports;
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    const std::optional<QString> value = store.Value(Key(channel));
+    if (value.has_value() && IsDevicePath(*value)) ports.SetPort(channel, *value);
+  }
+  return ports;
+}
+
+TChannelPorts LoadOrProposeChannelPorts(const TSettingsFile& store, const QList<TSerialPortInfo>& ports) {
+  return HasChannelPorts(store) ? LoadChannelPorts(store) : TChannelPorts::Proposed(ports);
+}
+
+TSettingsFile::TSaved SaveChannelPorts(const QString& path, const std::optional<TChannelPorts>& before,
+                                       const TChannelPorts& ports, QString* error) {
+  QMap<QString, QString> changes;
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    if (!before.has_value() || before->Port(channel) != ports.Port(channel)) {
+      changes.insert(Key(channel), ports.Port(channel));
+    }
+  }
+  if (changes.isEmpty()) return TSettingsFile::TSaved::Saved;
+  return TSettingsFile::Save(path, changes, TSettingsFile::TUnreadable::Keep, error);
+}
