@@ -20,12 +20,12 @@ mapfile -t classes < <(grep -ho '^\(class\|struct\) BOARDSETUP_EXPORT [A-Za-z_]*
   awk '{print $3}')
 [ ${#classes[@]} -gt 10 ] || fail "only ${#classes[@]} exported classes found"
 for c in "${classes[@]}"; do
-  page=$(grep -l "<title>.*: $c \(Class\|Struct\) Reference</title>" "$out"/html/*.html | head -n 1 || true)
+  page=$(grep -l "<title>.*: \(BoardSetup::\)\?$c \(Class\|Struct\) Reference</title>" "$out"/html/*.html | head -n 1 || true)
   [ -n "$page" ] || fail "no page for $c"
   grep -q 'class="textblock"' "$page" || fail "$c has no description"
 done
 for c in TBoardImage TBoardHighlight TRadioPanel TTwoJumper TThreeJumper TJumperFrame TSetupSupporter TSupporterFace; do
-  page=$(grep -l "<title>.*: $c Class Reference</title>" "$out"/html/*.html | head -n 1)
+  page=$(grep -l "<title>.*: \(BoardSetup::\)\?$c Class Reference</title>" "$out"/html/*.html | head -n 1)
   grep -q 'class="fragment"' "$page" || fail "$c has no example"
 done
 echo "API reference: ${#classes[@]} classes, no warnings"

@@ -124,7 +124,7 @@ TEST_P(DesignerEnumProperty, IsAnEnumerationTheEditorCanName) {
   const QMetaProperty property = c.meta->property(index);
   EXPECT_TRUE(property.isEnumType()) << c.property;
   EXPECT_STREQ(property.enumerator().name(), c.enumName);
-  EXPECT_STREQ(property.enumerator().scope(), "SetupCtrls");
+  EXPECT_STREQ(property.enumerator().scope(), "BoardSetup::SetupCtrls");
   EXPECT_STREQ(property.enumerator().key(0), c.firstKey);
 }
 
@@ -146,7 +146,7 @@ TEST(DesignerPlugin, FinalAnchorsAreFlagsTheEditorCanName) {
       TRadioPanel::staticMetaObject.property(TRadioPanel::staticMetaObject.indexOfProperty("FinalAnchors"));
   ASSERT_TRUE(property.isValid());
   EXPECT_TRUE(property.isFlagType());
-  EXPECT_STREQ(property.enumerator().scope(), "SetupPlatform");
+  EXPECT_STREQ(property.enumerator().scope(), "BoardSetup::SetupPlatform");
   TRadioPanel panel;
   ASSERT_TRUE(panel.setProperty("FinalAnchors", QStringLiteral("akLeft|akRight|akBottom")));
   EXPECT_EQ(panel.FinalAnchors(), akLeft | akRight | akBottom);

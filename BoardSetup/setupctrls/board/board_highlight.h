@@ -38,8 +38,8 @@ namespace BoardSetup {
 class BOARDSETUP_EXPORT TBoardHighlight : public TBoardOverlay, public TPopupOwner {
   Q_OBJECT
   Q_PROPERTY(bool CreatePopup READ CreatePopup WRITE SetCreatePopup NOTIFY createPopupChanged)
-  Q_PROPERTY(SetupCtrls::THighlightType HighlightType READ HighlightType WRITE SetHighlightType NOTIFY
-                 highlightTypeChanged)
+  Q_PROPERTY(BoardSetup::SetupCtrls::THighlightType HighlightType READ HighlightType WRITE SetHighlightType
+                 NOTIFY highlightTypeChanged)
   // Given in code only: a designer has no editor for a reference and names the panel instead.
   Q_PROPERTY(
       TRadioPanel* RadioPanel READ RadioPanel WRITE SetRadioPanel NOTIFY radioPanelChanged DESIGNABLE false)

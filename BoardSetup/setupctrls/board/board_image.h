@@ -56,7 +56,7 @@ class BOARDSETUP_EXPORT TBoardImage : public QWidget {
   Q_PROPERTY(bool Center READ Center WRITE SetCenter NOTIFY centerChanged)
   Q_PROPERTY(bool Stretch READ Stretch WRITE SetStretch NOTIFY stretchChanged)
   Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent NOTIFY transparentChanged)
-  Q_PROPERTY(SetupCtrls::TAlign Align READ Align WRITE SetAlign NOTIFY alignChanged)
+  Q_PROPERTY(BoardSetup::SetupCtrls::TAlign Align READ Align WRITE SetAlign NOTIFY alignChanged)
   // References and the picture by name, as a page drawn in a form designer gives them.
   Q_PROPERTY(QString FirstName READ FirstName WRITE SetFirstName NOTIFY firstNameChanged)
   Q_PROPERTY(QString MenuBarName READ MenuBarName WRITE SetMenuBarName NOTIFY menuBarNameChanged)

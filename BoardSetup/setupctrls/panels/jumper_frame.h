@@ -64,10 +64,10 @@ class BOARDSETUP_EXPORT TJumperFrame : public QWidget {
   Q_PROPERTY(QColor BaseQColor READ BaseQColor WRITE SetBaseQColor NOTIFY baseColorChanged)
   Q_PROPERTY(QColor PinQColor READ PinQColor WRITE SetPinQColor NOTIFY pinColorChanged)
   Q_PROPERTY(QColor JumperQColor READ JumperQColor WRITE SetJumperQColor NOTIFY jumperColorChanged)
-  Q_PROPERTY(SetupCtrls::TOrientationType Orientation READ Orientation WRITE SetOrientation NOTIFY
+  Q_PROPERTY(BoardSetup::SetupCtrls::TOrientationType Orientation READ Orientation WRITE SetOrientation NOTIFY
                  orientationChanged)
-  Q_PROPERTY(
-      SetupCtrls::TBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle NOTIFY borderStyleChanged)
+  Q_PROPERTY(BoardSetup::SetupCtrls::TBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle NOTIFY
+                 borderStyleChanged)
 
  public:
   TOrientationType Orientation() const { return FOrientation; }

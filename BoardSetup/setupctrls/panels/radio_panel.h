@@ -33,15 +33,17 @@ class BOARDSETUP_EXPORT TRadioPanel : public TJumperHost {
   Q_PROPERTY(bool RadioEnabled READ RadioEnabled WRITE SetRadioEnabled NOTIFY radioEnabledChanged)
   Q_PROPERTY(int MemoHeight READ MemoHeight WRITE SetMemoHeight NOTIFY memoHeightChanged)
   Q_PROPERTY(QStringList Lines READ Lines WRITE SetLines NOTIFY linesChanged)
-  Q_PROPERTY(
-      SetupPlatform::TAnchors FinalAnchors READ FinalAnchors WRITE SetFinalAnchors NOTIFY finalAnchorsChanged)
-  Q_PROPERTY(SetupCtrls::TAlign Align READ Align WRITE SetAlign NOTIFY alignChanged)
-  Q_PROPERTY(SetupCtrls::TBevelCut BevelInner READ BevelInner WRITE SetBevelInner NOTIFY bevelInnerChanged)
-  Q_PROPERTY(SetupCtrls::TBevelCut BevelOuter READ BevelOuter WRITE SetBevelOuter NOTIFY bevelOuterChanged)
+  Q_PROPERTY(BoardSetup::SetupPlatform::TAnchors FinalAnchors READ FinalAnchors WRITE SetFinalAnchors NOTIFY
+                 finalAnchorsChanged)
+  Q_PROPERTY(BoardSetup::SetupCtrls::TAlign Align READ Align WRITE SetAlign NOTIFY alignChanged)
+  Q_PROPERTY(BoardSetup::SetupCtrls::TBevelCut BevelInner READ BevelInner WRITE SetBevelInner NOTIFY
+                 bevelInnerChanged)
+  Q_PROPERTY(BoardSetup::SetupCtrls::TBevelCut BevelOuter READ BevelOuter WRITE SetBevelOuter NOTIFY
+                 bevelOuterChanged)
   Q_PROPERTY(int BevelWidth READ BevelWidth WRITE SetBevelWidth NOTIFY bevelWidthChanged)
   Q_PROPERTY(int BorderWidth READ BorderWidth WRITE SetBorderWidth NOTIFY borderWidthChanged)
-  Q_PROPERTY(
-      SetupCtrls::TBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle NOTIFY borderStyleChanged)
+  Q_PROPERTY(BoardSetup::SetupCtrls::TBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle NOTIFY
+                 borderStyleChanged)
 
  public:
   static constexpr int kDefaultMemoHeight = 58;

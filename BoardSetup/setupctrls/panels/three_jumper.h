@@ -20,8 +20,8 @@ namespace BoardSetup {
 /// \endcode
 class BOARDSETUP_EXPORT TThreeJumper : public TJumperFrame {
   Q_OBJECT
-  Q_PROPERTY(
-      SetupCtrls::TJumperState JumperState READ JumperState WRITE SetJumperState NOTIFY jumperStateChanged)
+  Q_PROPERTY(BoardSetup::SetupCtrls::TJumperState JumperState READ JumperState WRITE SetJumperState NOTIFY
+                 jumperStateChanged)
   Q_PROPERTY(bool AllowOpen READ AllowOpen WRITE SetAllowOpen NOTIFY allowOpenChanged)
 
  public:
