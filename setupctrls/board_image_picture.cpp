@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -74,14 +75,17 @@ constexpr int kPartMargin = 128;
 // to d: the first source pixel and the weight of the next one in 256ths, for the destination
 // pixels from..from+count-1.
 struct TEnlargedAxis {
-  std::vector<int> Point;
-  std::vector<int> Weight;
+  // Plain arrays: a vector of int would be a template the component library exports.
+  std::unique_ptr<int[]> Point;
+  std::unique_ptr<int[]> Weight;
+  int Count = 0;
 };
 
 TEnlargedAxis EnlargedAxis(int s, int d, int from, int count) {
   TEnlargedAxis axis;
-  axis.Point.resize(static_cast<std::size_t>(count));
-  axis.Weight.resize(static_cast<std::size_t>(count));
+  axis.Point = std::make_unique<int[]>(static_cast<std::size_t>(count));
+  axis.Weight = std::make_unique<int[]>(static_cast<std::size_t>(count));
+  axis.Count = count;
   const qint64 step = (static_cast<qint64>(s) << 16) / d;
   const qint64 start = static_cast<qint64>(0x8000 * s / d) - 0x8000;
   for (int i = 0; i < count; ++i) {
@@ -114,13 +118,12 @@ void EnlargePart(const QImage& source, const QSize& whole, const QRect& part, QI
   const TEnlargedAxis columns = EnlargedAxis(source.width(), whole.width(), part.x(), part.width());
   const TEnlargedAxis rows = EnlargedAxis(source.height(), whole.height(), part.y(), part.height());
   // The source columns the part reads: the first one's and up to the one after the last one's.
-  const int firstColumn = columns.Point.front();
-  const int lastColumn = std::min(columns.Point.back() + 1, source.width() - 1);
+  const int firstColumn = columns.Point[0];
+  const int lastColumn = std::min(columns.Point[columns.Count - 1] + 1, source.width() - 1);
 #if defined(__SSE2__)
-  // The weights along the row, each four times (one for each byte of its pixel), and what is
-  // kept of the first pixel.
-  std::vector<quint16> along(columns.Weight.size() * 4);
-  for (std::size_t x = 0; x < columns.Weight.size(); ++x)
+  // The weights along the row, each four times: one for each byte of its pixel.
+  std::vector<quint16> along(static_cast<std::size_t>(columns.Count) * 4);
+  for (int x = 0; x < columns.Count; ++x)
     std::fill_n(along.begin() + static_cast<std::ptrdiff_t>(4 * x), 4,
                 static_cast<quint16>(columns.Weight[x]));
 #endif
@@ -163,13 +166,13 @@ void EnlargePart(const QImage& source, const QSize& whole, const QRect& part, QI
         std::memcpy(column.data(), top, (column.size() - 1) * sizeof(quint32));
       }
       auto* out = reinterpret_cast<quint32*>(bits + static_cast<qsizetype>(y) * stride);
-      std::size_t x = 0;
+      int x = 0;
 #if defined(__SSE2__)
       // Two pixels at a time, each byte in a 16-bit lane: a * (256 - w) + b * w stays below
       // 65536, so the sums and the shift are those of the plain blend.
       const __m128i zero = _mm_setzero_si128();
       const __m128i full = _mm_set1_epi16(256);
-      for (; x + 2 <= columns.Point.size(); x += 2) {
+      for (; x + 2 <= columns.Count; x += 2) {
         const __m128i left = _mm_loadl_epi64(
             reinterpret_cast<const __m128i*>(column.data() + (columns.Point[x] - firstColumn)));
         const __m128i right = _mm_loadl_epi64(
@@ -183,7 +186,7 @@ void EnlargePart(const QImage& source, const QSize& whole, const QRect& part, QI
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(blended, blended));
       }
 #endif
-      for (; x < columns.Point.size(); ++x) {
+      for (; x < columns.Count; ++x) {
         const quint32* from = column.data() + (columns.Point[x] - firstColumn);
         const auto weight = static_cast<quint32>(columns.Weight[x]);
         out[x] = weight > 0 ? Blend(from[0], from[1], weight) : from[0];
