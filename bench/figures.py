@@ -284,6 +284,9 @@ def main():
     for name, p, b, digits, r, target, ok in rows:
         cells = (name, fmt(p, digits), fmt(b, digits), fmt(r, 2), target, met(ok))
         print("  ".join(c.ljust(w) for c, w in zip(cells, widths)))
+    unfinished = sorted({key for key, done in runs.items() for run in done if run.values.get("unfinished_step")})
+    if unfinished:
+        print(f"Runs with steps that never repainted (left out of the figures): {', '.join(unfinished)}")
     if failed:
         print(f"Runs that did not end cleanly: {', '.join(sorted(set(failed)))}")
     return 0

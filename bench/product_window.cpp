@@ -100,9 +100,13 @@ class TFirstPaintWatch {
     for (QObject* child : MainForm->BoardImage1->children()) {
       auto* circle = qobject_cast<TBoardHighlight*>(child);
       if (circle == nullptr) continue;
-      // Past its first paint, with looks of its present size (after a zoom, rebuilt).
+      // Past its first paint, with looks of its present size (after a zoom, rebuilt). A circle
+      // that a zoomed board holds out of the view paints, and builds its looks, when it is
+      // scrolled into it.
       if (!circle->FirstPaintDone()) return false;
-      if (ratio == 1.0 && circle->NormalImage().size() != circle->size()) return false;
+      if (ratio == 1.0 && circle->NormalImage().size() != circle->size() &&
+          !circle->visibleRegion().isEmpty())
+        return false;
     }
     return true;
   }
@@ -228,6 +232,8 @@ int main(int argc, char** argv) {
       if (name != nullptr && options.run == TRun::Zoom) Report("zoom_command_ms", MsBetween(from, NowNs()));
       while (doneAt == 0 && MsBetween(from, NowNs()) < 5000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+      // A step that never shows its result is told, not left out of the figures unseen.
+      if (doneAt == 0) Report("unfinished_step", 1);
       if (doneAt != 0 && name != nullptr) {
         Report(name, MsBetween(from, doneAt));
         Report(cpuName, ProcessCpuMs() - cpuFrom);

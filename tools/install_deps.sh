@@ -25,6 +25,7 @@ test=(
   librsvg2-bin                          # rsvg-convert renders the fixed-size icons
   desktop-file-utils appstream dpkg-dev file lintian doxygen
   poppler-utils                         # the tests read exported jumper cards back (pdftotext, pdftoppm)
+  tesseract-ocr tesseract-ocr-eng       # the real-window tests read text off the screen
   qt6-tools-dev designer-qt6            # the form designer plugin and its tests
   libqt6opengl6-dev                     # QUiLoader (Qt6::UiTools) needs the OpenGL widgets module's CMake files
   umockdev                              # port listing against described devices

@@ -246,6 +246,25 @@ class Session:
         subprocess.run(["convert", "ppm:-", os.path.join(self.shots, f"{name}.png")], input=data, check=True)
         return Image(data)
 
+    def read_text(self, name, x, y, w, h, enlargements=(4, 3)):
+        """The text a person reads in a rectangle of the screen, one line: a screenshot, the
+        rectangle (kept as NAME) enlarged smoothly and read by tesseract, once for each
+        enlargement, as a list of readings (small screen fonts are now and then misread at one
+        size and not at another). Whatever is not on the screen there (hidden, covered, cut off
+        at the rectangle's edge or elided) is in none of them."""
+        data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env,
+                              stdout=subprocess.PIPE, check=True).stdout
+        part = os.path.join(self.shots, f"{name}.png")
+        subprocess.run(["convert", "ppm:-", "-crop", f"{w}x{h}+{x}+{y}", "+repage", part], input=data, check=True)
+        readings = []
+        for times in enlargements:
+            enlarged = subprocess.run(["convert", part, "-filter", "Lanczos", "-resize", f"{times * 100}%", "png:-"],
+                                      stdout=subprocess.PIPE, check=True).stdout
+            out = subprocess.run(["tesseract", "stdin", "stdout", "--psm", "7"], input=enlarged,
+                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True, timeout=60)
+            readings.append(" ".join(out.stdout.decode(errors="replace").split()))
+        return readings
+
     def settle(self, condition, timeout=10, message="condition not reached"):
         return self._wait_for(condition, timeout, message)
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -264,6 +266,82 @@ INSTANTIATE_TEST_SUITE_P(Cases, BoardImagePrepared,
                                            PrepareCase{"picture_changed_after", true, true, {300, 190}},
                                            PrepareCase{"resized_after", true, false, {410, 250}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An enlarged photograph is the picture Qt's smooth scale makes of the whole, pixel for pixel:
+// on the screen, and under any rectangle a circle asks for, also one away from the part of the
+// board that has been drawn.
+struct EnlargeCase {
+  const char* name;
+  QSize picture;
+  QSize board;
+};
+
+class BoardImageEnlarged : public ::testing::TestWithParam<EnlargeCase> {};
+
+TEST_P(BoardImageEnlarged, IsTheWholePictureScaledByQt) {
+  const EnlargeCase& c = GetParam();
+  Page page(c.board + QSize(40, 40));
+  page.image->SetAutoSize(false);
+  page.image->SetCenterOnForm(false);
+  page.image->resize(c.board);
+  page.image->SetPicture(DetailedPicture(c.picture.width(), c.picture.height(), 3));
+  page.image->SetStretch(true);
+  const QImage expected =
+      page.image->Picture().Image().scaled(c.board, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  EXPECT_EQ(page.image->grab().toImage().convertToFormat(QImage::Format_RGB32), expected);
+  const int w = c.board.width();
+  const int h = c.board.height();
+  for (const QRect& area : {QRect(0, 0, std::min(w, 37), std::min(h, 29)), QRect(w / 3, h / 2, w / 2, h / 3),
+                            QRect(w - 23, h - 19, 23, 19), QRect(w / 2, 0, 1, h), QRect(0, h / 2, w, 1)}) {
+    QImage part(area.size(), QImage::Format_RGB32);
+    page.image->RenderBackground(part, area);
+    EXPECT_EQ(part, expected.copy(area))
+        << area.x() << "," << area.y() << " " << area.width() << "x" << area.height();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BoardImageEnlarged,
+                         ::testing::Values(EnlargeCase{"odd_sizes", {317, 203}, {954, 611}},
+                                           EnlargeCase{"zoom_400", {793, 508}, {2400, 1536}},
+                                           EnlargeCase{"fitted", {793, 508}, {1601, 1024}},
+                                           EnlargeCase{"one_pixel_more", {100, 80}, {101, 81}},
+                                           EnlargeCase{"same_width", {64, 48}, {64, 200}},
+                                           EnlargeCase{"tiny_picture", {5, 3}, {640, 480}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A board zoomed past its view has the part in view enlarged; what is scrolled to later, and
+// the pixels under a circle far from the view, are the same pixels the whole picture has.
+TEST(BoardImageEnlarged, PartsInViewAndAwayFromItAreThoseOfTheWhole) {
+  QScrollArea area;
+  area.resize(320, 240);
+  auto* client = new QWidget;
+  client->resize(1610, 1030);
+  auto* board = new TBoardImage(client);
+  board->SetAutoSize(false);
+  board->SetCenterOnForm(false);
+  board->setGeometry(5, 5, 1600, 1024);
+  board->SetPicture(DetailedPicture(397, 254, 5));
+  board->SetStretch(true);
+  area.setWidget(client);
+  area.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+  const QImage expected =
+      board->Picture().Image().scaled(QSize(1600, 1024), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  for (const QPoint scrolled : {QPoint(0, 0), QPoint(700, 400), QPoint(730, 460), QPoint(1290, 790)}) {
+    area.horizontalScrollBar()->setValue(scrolled.x());
+    area.verticalScrollBar()->setValue(scrolled.y());
+    const QRect shown = board->visibleRegion().boundingRect();
+    ASSERT_FALSE(shown.isEmpty());
+    const QImage screen = area.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint corner = board->mapTo(area.viewport(), shown.topLeft());
+    EXPECT_EQ(screen.copy(QRect(corner, shown.size())), expected.copy(shown))
+        << scrolled.x() << "," << scrolled.y();
+  }
+  const QRect away(60, 900, 90, 70);
+  QImage under(away.size(), QImage::Format_RGB32);
+  board->RenderBackground(under, away);
+  EXPECT_EQ(under, expected.copy(away));
+}
 
 // A board that centres itself is at its place as soon as its window shows, before any paint,
 // and keeps the place the page declared.

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -434,6 +435,26 @@ TEST(PopupForm, CloseHandlerDecidesWhetherItHides) {
   EXPECT_EQ(closes, 2);
   EXPECT_FALSE(popup->isVisible());
   EXPECT_EQ(signalled, (std::vector<std::pair<TCloseAction, int>>{{caNone, 1}, {caHide, 2}}));
+}
+
+// A popup that closes by hiding keeps its native window: the next showing maps the same window
+// again instead of making one, which a window manager would then have to frame anew.
+TEST(PopupForm, HidingKeepsTheNativeWindow) {
+  Page page;
+  auto* circle = page.Circle("Mode Settings");
+  page.Show();
+  TPopupForm* popup = Hover(circle);
+  ASSERT_NE(popup, nullptr);
+  const QWindow* window = popup->windowHandle();
+  ASSERT_NE(window, nullptr);
+  const WId native = popup->winId();
+  popup->close();
+  EXPECT_FALSE(popup->isVisible());
+  EXPECT_EQ(popup->windowHandle(), window);
+  EXPECT_NE(window->handle(), nullptr);
+  circle->ShowPopup();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+  EXPECT_EQ(popup->winId(), native);
 }
 
 // The popup's and its panel's activation signals come just before the panel's events, at every

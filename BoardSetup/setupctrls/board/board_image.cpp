@@ -148,6 +148,7 @@ void TBoardImage::PictureChanged() {
   if (w > 0 && h > 0) FAspectRatio = static_cast<double>(static_cast<long double>(h) / w);
   if (FAutoSize && w > 0 && h > 0) setGeometry(x(), y(), w, h);
   FScaled = QImage();
+  FScaledPart = QRect();
   if (FPicture.HasGraphic()) {
     FPicture.SetTransparent(FTransparent);
     FOpaque = !FPicture.Transparent() && (FStretch || (w >= width() && h >= height()));

@@ -241,6 +241,10 @@ class BOARDSETUP_EXPORT TBoardImage : public QWidget {
   void StartTour();
   // The picture scaled once, from its decoded size, to a size in device pixels.
   const QImage& DevicePicture(const QSize& deviceSize);
+  // On a picture enlarged on both axes: makes FScaled hold the part `wanted` (with `needed`)
+  // of the picture at deviceSize, unless it holds `needed` already. False where only the
+  // whole picture is made (other pictures, or a part near the whole's size).
+  bool DevicePicturePart(const QSize& deviceSize, const QRect& needed, const QRect& wanted);
   // The device size of the picture drawn into a destination of the given logical size.
   static QSize DevicePictureSize(const QSize& logical, double ratio);
   static QRect ZoomedRect(const QRect& unzoomed, double zoom);
@@ -266,6 +270,11 @@ class BOARDSETUP_EXPORT TBoardImage : public QWidget {
   bool FAutoSize = true;
   bool FOpaque = false;
   QImage FScaled;  // the picture scaled to the destination size, shared by screen and circles
+  // The part of the picture scaled to FScaledWhole that FScaled holds (all of it but on a
+  // board zoomed well past the view), and the memory a part is written into.
+  QRect FScaledPart;
+  QSize FScaledWhole;
+  QImage FScaledStore;
   // A scale under way on a worker thread: its size and the picture it was made from.
   std::shared_future<QImage> FScaling;
   QSize FScalingSize;

@@ -367,7 +367,13 @@ void TPopupForm::closeEvent(QCloseEvent* event) {
       showMinimized();
       return;
     case caFree: deleteLater(); break;
-    case caHide: break;
+    case caHide:
+      // Hidden, not closed: a window that closes gives up its native window, which the next
+      // showing would make again, and the window manager would frame anew, at every hover.
+      event->ignore();
+      FFrameCorrectionPending = false;
+      hide();
+      return;
   }
   event->accept();
   // From now on the window keeps whatever size and place it has, the user's included.
