@@ -47,6 +47,11 @@ KNOWN_CIRCLES = []
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
 
+def component_name(stem):
+    """A library-private header (`picture_enlarging_p.h`) belongs to its source's component."""
+    return stem.removesuffix("_p")
+
+
 def components(root):
     """Maps each component ("folder/name") to the project headers its files include."""
     deps = {}
@@ -54,10 +59,10 @@ def components(root):
         for path in sorted((root / folder).glob("*")):
             if path.suffix not in (".h", ".cpp"):
                 continue
-            name = f"{folder}/{path.stem}"
+            name = f"{folder}/{component_name(path.stem)}"
             included = deps.setdefault(name, set())
             for header in INCLUDE.findall(path.read_text(encoding="utf-8", errors="replace")):
-                target = str(Path(header).with_suffix(""))
+                target = component_name(str(Path(header).with_suffix("")))
                 if target.rsplit("/", 1)[0] in FOLDERS and target != name:
                     included.add(target)
     return deps
