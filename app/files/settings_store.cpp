@@ -209,7 +209,3 @@ TSettingsFile::TSaved TSettingsFile::Save(const QString& path, const QMap<QStrin
   if (!WriteFileChecked(path, current.Text(), &writeError, TLeftovers::AlsoToolkits)) return fail(writeError);
   return TSaved::Saved;
 }
-
-std::unique_ptr<QSettings> OpenSettingsStore() {
-  return std::make_unique<QSettings>(SettingsFilePath(), QSettings::IniFormat);
-}

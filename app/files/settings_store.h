@@ -4,9 +4,7 @@
 
 #include <QList>
 #include <QMap>
-#include <QSettings>
 #include <QString>
-#include <memory>
 #include <optional>
 
 // The program's one store of remembered state (the channel plan, the zoom): an INI file in the
@@ -74,7 +72,3 @@ class TSettingsFile {
   QString FProblem;
   QList<TSection> FSections;
 };
-
-// A QSettings on the same file, for tests and tools that edit it by hand. The program itself
-// reads and writes through TSettingsFile.
-std::unique_ptr<QSettings> OpenSettingsStore();

@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -26,7 +27,7 @@ namespace {
 
 // The popup edits the plan, which is saved: each page starts from the factory plan.
 bool ClearedStore() {
-  OpenSettingsStore()->clear();
+  QFile::remove(SettingsFilePath());
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QFile>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -48,7 +49,7 @@ struct Shown {
   std::unique_ptr<TMainForm> form;
 
   Shown() {
-    OpenSettingsStore()->clear();
+    QFile::remove(SettingsFilePath());
     form = std::make_unique<TMainForm>();
     Application().SetMainForm(form.get());
     QCursor::setPos(kScreen.width() - 1, kScreen.height() - 1);

@@ -7,7 +7,6 @@
 #include <termios.h>
 
 #include <QApplication>
-#include <QSettings>
 #include <QTest>
 
 #include "app/files/settings_store.h"

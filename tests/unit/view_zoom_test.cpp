@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QFile>
 #include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QWheelEvent>
@@ -46,7 +47,7 @@ struct Form {
   std::unique_ptr<TMainForm> form;
 
   explicit Form(bool clearStore = true) {
-    if (clearStore) OpenSettingsStore()->clear();
+    if (clearStore) QFile::remove(SettingsFilePath());
     form = std::make_unique<TMainForm>();
     Application().SetMainForm(form.get());
   }
@@ -314,21 +315,18 @@ TEST(Zoom, RememberedBetweenRuns) {
 // the board can show gives the declared view.
 TEST(Zoom, UnusableRememberedZoomGivesTheDeclaredView) {
   const struct {
-    QVariant stored;
+    const char* stored;
     double expected;
-  } cases[] = {{QStringLiteral("large"), 1.0},
-               {QStringLiteral("nan"), 1.0},
-               {QStringLiteral("inf"), 1.0},
-               {0.0, 1.0},
-               {-2.0, 1.0},
-               {1e9, 1.0},
-               {QStringLiteral("2"), 2.0},
-               {0.75, 0.75}};
+  } cases[] = {{"large", 1.0}, {"nan", 1.0}, {"inf", 1.0}, {"0", 1.0},
+               {"-2", 1.0},    {"1e9", 1.0}, {"2", 2.0},   {"0.75", 0.75}};
   for (const auto& c : cases) {
-    OpenSettingsStore()->clear();
-    OpenSettingsStore()->setValue(QStringLiteral("View/Zoom"), c.stored);
+    QFile::remove(SettingsFilePath());
+    ASSERT_EQ(
+        TSettingsFile::Save(SettingsFilePath(), {{QStringLiteral("View/Zoom"), QString::fromUtf8(c.stored)}},
+                            TSettingsFile::TUnreadable::Keep, nullptr),
+        TSettingsFile::TSaved::Saved);
     Form f(/*clearStore=*/false);
-    EXPECT_EQ(f.Board()->Zoom(), c.expected) << c.stored.toString().toStdString();
+    EXPECT_EQ(f.Board()->Zoom(), c.expected) << c.stored;
   }
 }
 
