@@ -4,9 +4,6 @@
 #include "BoardSetup/setupctrls/board/picture_enlarging_p.h"
 
 #include <QImage>
-#include <QSemaphore>
-#include <QThread>
-#include <QThreadPool>
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -14,6 +11,8 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
+#include "BoardSetup/setupctrls/board/row_bands_p.h"
 
 namespace BoardSetup {
 
@@ -28,9 +27,7 @@ namespace BoardSetup {
 namespace {
 
 // Bands of rows on several threads from this many pixels on, as the large rings are drawn.
-constexpr qsizetype kBandedScalePixels = 262144;
-constexpr int kMaxScaleBands = 4;
-constexpr int kMinScaleBandRows = 32;
+constexpr std::size_t kBandedScalePixels = 262144;
 
 // Where each destination pixel of one axis takes its pixels from when a length s is enlarged
 // to d: the first source pixel and the weight of the next one in 256ths, for the destination
@@ -93,11 +90,11 @@ void EnlargePart(const QImage& source, const QSize& whole, const QRect& part, QI
   // Taken before any band starts: from the bands, the target is only written through these.
   uchar* const bits = target.bits();
   const qsizetype stride = target.bytesPerLine();
-  const auto band = [&](int first, int last) {
+  const auto band = [&](std::size_t first, std::size_t last) {
     // One more than the columns read: the last column's weight is 0, its neighbour is never used
     // but may be loaded.
     std::vector<quint32> column(static_cast<std::size_t>(lastColumn - firstColumn + 2));
-    for (int y = first; y < last; ++y) {
+    for (int y = static_cast<int>(first); y < static_cast<int>(last); ++y) {
       const auto row = static_cast<std::size_t>(y);
       const auto* top = reinterpret_cast<const quint32*>(source.constScanLine(rows.Point[row])) + firstColumn;
       const auto down = static_cast<quint32>(rows.Weight[row]);
@@ -156,30 +153,9 @@ void EnlargePart(const QImage& source, const QSize& whole, const QRect& part, QI
       }
     }
   };
-  // The first band on the calling thread, the others on free threads of Qt's pool (a band
-  // that finds none runs on the calling thread too). Each band writes only its own rows.
-  QThreadPool* pool = QThreadPool::globalInstance();
-  const qsizetype pixels = static_cast<qsizetype>(part.width()) * part.height();
-  const int bands = pixels < kBandedScalePixels || pool->contains(QThread::currentThread())
-                        ? 1
-                        : std::max(1, std::min({QThread::idealThreadCount(), kMaxScaleBands,
-                                                part.height() / kMinScaleBandRows}));
-  QSemaphore done;
-  int started = 0;
-  for (int i = 1; i < bands; ++i) {
-    const int first = part.height() * i / bands;
-    const int last = part.height() * (i + 1) / bands;
-    if (pool->tryStart([&band, &done, first, last] {
-          band(first, last);
-          done.release();
-        })) {
-      ++started;
-    } else {
-      band(first, last);
-    }
-  }
-  band(0, part.height() / bands);
-  done.acquire(started);
+  InBands(static_cast<std::size_t>(part.height()),
+          static_cast<std::size_t>(part.width()) * static_cast<std::size_t>(part.height()),
+          kBandedScalePixels, band);
 }
 
 }  // namespace BoardSetup

@@ -10,14 +10,11 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include <QSemaphore>
-#include <QThread>
-#include <QThreadPool>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
+#include "BoardSetup/setupctrls/board/row_bands_p.h"
 
 namespace BoardSetup {
 
@@ -48,8 +45,6 @@ constexpr float kPlainStrengthLimit = 1048576.0f;
 // costs some tens of microseconds of processor time; below this size that is a noticeable
 // part of the whole.
 constexpr std::size_t kBandedPixels = 131072;
-constexpr std::size_t kMaxBands = 4;
-constexpr std::size_t kMinBandRows = 32;
 
 // Returns v as a rounded float the compiler cannot fuse into the next operation (a fused
 // multiply-add would skip the rounding of the product and change pixels).
@@ -323,41 +318,12 @@ struct RingPass {
   }
 };
 
-// Runs band(first, last) over the rows in bands: the first band on the calling thread, the
-// others on free threads of Qt's pool (a band that finds none runs on the calling thread too).
-// Each band writes only its own rows.
-template <typename Band>
-void InBands(std::size_t rows, std::size_t pixels, const Band& band) {
-  QThreadPool* pool = QThreadPool::globalInstance();
-  const std::size_t wanted =
-      pixels < kBandedPixels || pool->contains(QThread::currentThread())
-          ? 1
-          : std::min<std::size_t>({std::size_t(QThread::idealThreadCount()), kMaxBands, rows / kMinBandRows});
-  const std::size_t bands = std::max<std::size_t>(wanted, 1);
-  QSemaphore done;
-  int started = 0;
-  for (std::size_t i = 1; i < bands; ++i) {
-    const std::size_t first = rows * i / bands;
-    const std::size_t last = rows * (i + 1) / bands;
-    if (pool->tryStart([&band, &done, first, last] {
-          band(first, last);
-          done.release();
-        })) {
-      ++started;
-    } else {
-      band(first, last);
-    }
-  }
-  band(0, rows / bands);
-  done.acquire(started);
-}
-
 template <typename LowByte>
 void DrawWith(QImage& bitmap, const std::vector<float>& columnSquares, const std::vector<float>& rowSquares,
               float strength, TColor colour, bool glint) {
   const RingPass<LowByte> pass(colour, strength);
   bitmap.detach();
-  InBands(rowSquares.size(), rowSquares.size() * columnSquares.size(),
+  InBands(rowSquares.size(), rowSquares.size() * columnSquares.size(), kBandedPixels,
           [&](std::size_t first, std::size_t last) {
             if (glint) {
               pass.template Draw<true>(bitmap, columnSquares, rowSquares, first, last);
