@@ -181,21 +181,29 @@ class Session:
     def wait_no_window(self, title, timeout=20):
         self._wait_for(lambda: not self.find_windows(title), timeout, f"window {title!r} is still visible")
 
-    def dismiss(self, title, key="alt+F4", timeout=20):
+    def dismiss(self, title, key="alt+F4", timeout=20, attempt=3):
         """Closes the visible window titled TITLE with KEY pressed in it (by default the window
         manager's Alt+F4). A window that has only just appeared may not be framed and focused
         yet, and on a loaded machine the key can reach the screen before the window manager has
         made it the active window; the key is then lost, so it is pressed again until the window
-        is gone."""
+        is gone, each time waiting ATTEMPT seconds for it to go. The key is pressed only while
+        the window is the active one, so a late close never lets a second press reach the
+        window beneath it."""
         def closed():
             wid = (self.find_windows(title) or [None])[0]
             if wid is None:
                 return True
             self._poll(lambda: self.frame_extents(wid) != (0, 0, 0, 0) or None, 3)
             self.activate(wid)
+            if self.active_window() != wid:
+                return None
             self.key(key)
-            return self._poll(lambda: not self.find_windows(title) or None, 3)
+            return self._poll(lambda: not self.find_windows(title) or None, attempt)
         self._wait_for(closed, timeout, f"window {title!r} is still visible after {key}")
+
+    def active_window(self):
+        out = self._out(["xdotool", "getactivewindow"]).strip()
+        return int(out) if out.isdigit() else None
 
     def geometry(self, wid):
         """The client window's position on the screen and its size."""

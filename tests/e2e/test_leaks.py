@@ -133,10 +133,10 @@ def scenario(s):
     main = s.wait_window("Setup", timeout=SLOW)
     # The help window opens by itself at the first idle moment and stays on top; a user closes
     # it with the window manager's close command before going to the menu.
-    help_window = s.wait_window(HELP, timeout=SLOW)
-    s.activate(help_window)
-    s.key("alt+F4")
-    s.wait_no_window(HELP, timeout=SLOW)
+    # Slowed down this much, the window may not be the active one yet when the key arrives;
+    # the key is then pressed again, with time for each press to take effect.
+    s.wait_window(HELP, timeout=SLOW)
+    s.dismiss(HELP, timeout=SLOW, attempt=30)
 
     s.activate(main)
     s.key("alt+f")
