@@ -49,24 +49,45 @@ export DISPLAY=":$(head -n 1 "$scratch/display")"
 
 # A window that asks to be shown while the window manager is still starting may be left
 # unshown for good. The window manager is ready once it has shown a window of its own: a small
-# probe window that it gives a frame (WM_STATE). A probe that is not taken in is replaced.
-openbox >/dev/null 2>&1 &
-pids+=($!)
+# probe window that it gives a frame (WM_STATE). A probe that is not taken in is replaced, and a
+# window manager that ended is started again; what both said is shown when none was taken in.
+wm=
+start_wm() {
+  openbox >>"$scratch/wm.log" 2>&1 &
+  wm=$!
+  pids+=($wm)
+}
 probe_managed() {
   local wid
   wid=$(xdotool search --name '^run-wm-probe$' 2>/dev/null | head -n 1) || return 1
   [ -n "$wid" ] && xprop -id "$wid" WM_STATE 2>/dev/null | grep -q 'Normal'
 }
+start_wm
 wm_ready=0
-for _ in $(seq 20); do
-  xmessage -title run-wm-probe -geometry 1x1+0+0 probe >/dev/null 2>&1 &
+wm_restarts=0
+wm_deadline=$((SECONDS + 40))
+while [ "$wm_ready" -eq 0 ] && [ "$SECONDS" -lt "$wm_deadline" ]; do
+  if ! kill -0 "$wm" 2>/dev/null; then
+    [ "$wm_restarts" -gt 0 ] || echo "run.sh: the window manager ended at its start; starting it again" >&2
+    wm_restarts=$((wm_restarts + 1))
+    start_wm
+  fi
+  xmessage -title run-wm-probe -geometry 1x1+0+0 probe >>"$scratch/probe.log" 2>&1 &
   probe=$!
   if wait_until 10 probe_managed; then wm_ready=1; fi
   kill "$probe" 2>/dev/null || true
   wait "$probe" 2>/dev/null || true
-  [ "$wm_ready" -eq 1 ] && break
 done
-[ "$wm_ready" -eq 1 ] || fail "the window manager did not manage a window within 20 s"
+if [ "$wm_ready" -eq 0 ]; then
+  kill -0 "${pids[0]}" 2>/dev/null || echo "run.sh: the virtual X server $DISPLAY has ended" >&2
+  for log in wm probe; do
+    if [ -s "$scratch/$log.log" ]; then
+      echo "run.sh: $log output:" >&2
+      tail -n 10 "$scratch/$log.log" >&2
+    fi
+  done
+  fail "the window manager did not manage a window within 40 s (started again $wm_restarts times)"
+fi
 
 "$program" >"$scratch/program.log" 2>&1 &
 app=$!

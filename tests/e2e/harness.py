@@ -101,10 +101,22 @@ class Session:
     def _start_window_manager(self):
         """Starts openbox and returns once it manages new windows. Its root window properties
         are set before that: a window mapped in between may be lost and never be shown. So a
-        probe window is shown, and replaced, until the window manager has taken one in."""
-        self._spawn(["openbox"])
-        deadline = time.monotonic() + 30
+        probe window is shown, and replaced, until the window manager has taken one in; a
+        window manager that ended at its start is started again, and what it said is reported
+        when none was taken in."""
+        log = os.path.join(self.config, "wm.log")
+
+        def start():
+            with open(log, "ab") as out:
+                return self._spawn(["openbox"], stdout=out, stderr=subprocess.STDOUT)
+
+        wm = start()
+        restarts = 0
+        deadline = time.monotonic() + 40
         while time.monotonic() < deadline:
+            if wm.poll() is not None:
+                restarts += 1
+                wm = start()
             probe = subprocess.Popen(["xmessage", "-title", "e2e-wm-probe", "-geometry", "1x1+0+0", "probe"],
                                      env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             try:
@@ -116,7 +128,11 @@ class Session:
                 self._wait_for(lambda: not self._out(["xdotool", "search", "--name", "^e2e-wm-probe$"]), 10,
                                "the window manager's probe window did not go away")
                 return
-        raise Failure("window manager did not manage a window within 30 s")
+        with open(log, errors="replace") as f:
+            said = "".join(f.readlines()[-10:])
+        server = "running" if self.procs[0].poll() is None else f"ended with {self.procs[0].returncode}"
+        raise Failure(f"window manager did not manage a window within 40 s (started again {restarts} times, "
+                      f"X server {server}); it said:\n{said}")
 
     def _probe_managed(self):
         """True when the probe window carries the state the window manager gives what it manages."""
@@ -126,7 +142,9 @@ class Session:
         return False
 
     def _spawn(self, args, **kw):
-        p = subprocess.Popen(args, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kw)
+        kw.setdefault("stdout", subprocess.DEVNULL)
+        kw.setdefault("stderr", subprocess.DEVNULL)
+        p = subprocess.Popen(args, env=self.env, **kw)
         self.procs.append(p)
         return p
 
