@@ -55,8 +55,8 @@ function(_setup_add_test_program program)
   target_include_directories(${program} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${program} PRIVATE setup::app GTest::gtest GTest::gtest_main Qt6::Test)
   if(SETUP_PCH)
-    # One set per folder: the test library defines the folder's build path for each program
-    # (QT_TESTCASE_BUILDDIR), and clang refuses a precompiled header made with another value.
+    # One set per folder, made with the options of the folder's programs: clang refuses a
+    # precompiled header made with other definitions.
     file(RELATIVE_PATH _folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     string(MAKE_C_IDENTIFIER "setup_test_pch_${_folder}" _pch)
     if(NOT TARGET ${_pch})
