@@ -65,9 +65,15 @@ def scenario(s):
     s.key("alt+v")
     s.key("f")
 
+    # The board is measured once two screenshots in a row agree: a shot taken while the menu
+    # that gave the command was still going, or while the board was being painted, measured
+    # the menu or half a paint with it.
+    seen = []
+
     def grown():
         rect = board_rect(s.screenshot("fit_1"), mx, client_top, mx + mw, client_bottom)
-        return rect if rect[2] > 600 else None
+        seen.append(rect)
+        return rect if rect[2] > 600 and seen[-2:-1] == [rect] else None
 
     bx, by, bw, bh = s.settle(grown, message="the board did not grow with Fit to Window")
     check(bw >= 1200, f"the fitted board is {bw} wide, expected at least 1200")
