@@ -51,11 +51,13 @@ export DISPLAY=":$(head -n 1 "$scratch/display")"
 # unshown for good. The window manager is ready once it has shown a window of its own: a small
 # probe window that it gives a frame (WM_STATE). A probe that is not taken in is replaced, and a
 # window manager that ended is started again; what both said is shown when none was taken in.
-wm=
+# A window manager started again takes the place of the one that ended in the list of what
+# the clean-up stops, so it never signals a process id that may have been given out again.
+wm_slot=${#pids[@]}
 start_wm() {
   openbox >>"$scratch/wm.log" 2>&1 &
   wm=$!
-  pids+=($wm)
+  pids[wm_slot]=$wm
 }
 probe_managed() {
   local wid
