@@ -11,6 +11,7 @@ set -euo pipefail
 
 run=(
   cmake make g++ pkg-config ccache
+  mold # the faster linker (CMakeLists.txt uses it where it is installed)
   qt6-base-dev libjpeg62-turbo-dev # the X11 and offscreen platform plugins come with Qt GUI itself
   fonts-dejavu-core fonts-dejavu-extra # the page font: DejaVu Sans Condensed, the face the page is laid out for
   xvfb xauth openbox xdotool x11-utils # the virtual X server when there is no display
