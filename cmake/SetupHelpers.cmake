@@ -96,8 +96,9 @@ endfunction()
 
 # Test files that share one program: it is compiled and linked once for all of them, and each
 # file stays a test of its own, named after the file, that runs only the suites the file
-# declares ("Suite.*", and "*/Suite.*" for the instances of parameterised ones). A suite
-# declared by two files of one program is refused, as it would run in both tests.
+# declares ("Suite.*", "*/Suite.*" for the instances of parameterised ones and "Suite/*" for
+# those of typed ones). A suite declared by two files of one program is refused, as it would
+# run in both tests.
 function(setup_add_test_files program)
   cmake_parse_arguments(T "" "TIMEOUT" "FILES;ENV;LABELS" ${ARGN})
   _setup_add_test_program(${program} ${T_FILES})
@@ -116,7 +117,8 @@ function(setup_add_test_files program)
                             "name it after this file's component")
       endif()
       list(APPEND _taken ${_suite})
-      list(APPEND _patterns "${_suite}.*" "*/${_suite}.*")
+      # A typed suite's tests are named "Suite/Type.Test".
+      list(APPEND _patterns "${_suite}.*" "*/${_suite}.*" "${_suite}/*")
     endforeach()
     list(JOIN _patterns ":" _filter)
     add_test(NAME ${_name} COMMAND ${program} --gtest_filter=${_filter})

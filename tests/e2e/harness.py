@@ -294,17 +294,83 @@ class Session:
     def settle(self, condition, timeout=10, message="condition not reached"):
         return self._wait_for(condition, timeout, message)
 
-    def open_channel_plan(self, main):
-        """Settings, "Channel Plan..." from the main window MAIN; the Settings menu appears only
-        once the circles have painted, so the keys are given again until the window is there.
-        Returns the plan window."""
+    def wait_until(self, measure, wanted, timeout=20, message="condition not reached"):
+        """Measures again until WANTED holds for the measured value, and returns that value. A
+        value that never comes is a failure naming the last value measured, so a state that is
+        wrong shows as it is, not only as a time that ran out."""
+        seen = []
+
+        def measured():
+            seen[:] = [measure()]
+            return wanted(seen[0]) or None
+        if self._poll(measured, timeout) is None:
+            raise Failure(f"{message} (last seen: {seen[0] if seen else 'nothing'!r})")
+        return seen[0]
+
+    def steady(self, measure, timeout=20, message="the screen did not settle"):
+        """The first value that two measures in a row agree on (None is never one): for a state
+        whose value the test cannot know beforehand, such as where a window manager put a
+        window, measured only once nothing moves any longer."""
+        seen = []
+
+        def measured():
+            seen.append(measure())
+            return seen[-1]
+        return self.wait_until(measured, lambda v: v is not None and seen[-2:-1] == [v], timeout, message)
+
+    # --- menus -------------------------------------------------------------------
+    def menus(self):
+        """The program's drop-down menus on the screen: its windows that the window manager
+        leaves alone (override-redirect) other than tool tips and list boxes' drop-downs. Their
+        window type cannot tell more: a menu shown again comes as a normal window."""
+        if self.app is None or self.app.poll() is not None:
+            return []
+        found = []
+        for wid in self._out(["xdotool", "search", "--onlyvisible", "--pid", str(self.app.pid)]).split():
+            if "Override Redirect State: yes" not in self._out(["xwininfo", "-id", wid]):
+                continue
+            kind = self._out(["xprop", "-id", wid, "_NET_WM_WINDOW_TYPE"])
+            if not any(other in kind for other in ("TOOLTIP", "COMBO", "DND", "NOTIFICATION")):
+                found.append(int(wid))
+        return found
+
+    def open_menu(self, window, key, timeout=30, attempt=10):
+        """Presses KEY (Alt and a menu's letter) in WINDOW until a menu of the program is on the
+        screen, and returns the menu. A key that reaches the screen before WINDOW is the active
+        one is lost, and the Settings menu comes only once the board has painted its circles, so
+        the key is pressed again when no menu came within ATTEMPT seconds; it is pressed only
+        while WINDOW is active and no menu is open, so it never reaches an open menu, where the
+        letter would choose an entry."""
+        pressed = []
+
         def opened():
-            self.activate(main)
-            self.key("alt+s")
-            time.sleep(0.3)
-            self.key("p")
-            return self.find_windows("Channel Plan")
-        self.settle(opened, timeout=30, message="Settings, Channel Plan... opened no window")
+            menus = self.menus()
+            if menus and pressed:
+                return menus[0]
+            check(not menus, f"a menu was open before {key}")
+            self.activate(window)
+            if self.active_window() != window:
+                return None
+            self.key(key)
+            pressed.append(key)
+            return (self._poll(self.menus, attempt) or [None])[0]
+        return self._wait_for(opened, timeout, f"{key} opened no menu")
+
+    def close_menu(self, key="Escape", timeout=20):
+        """Presses KEY in the open menu and waits until no menu of the program is on the screen."""
+        self.key(key)
+        self._wait_for(lambda: not self.menus(), timeout, f"the menu was still open after {key}")
+
+    def menu_command(self, window, menu_key, entry_key, timeout=30):
+        """A menu entry by keyboard: the menu opened from WINDOW by MENU_KEY, then, once it is on
+        the screen, its entry by ENTRY_KEY, which closes it. A key typed before the menu is up
+        would go to the window beneath it."""
+        self.open_menu(window, menu_key, timeout=timeout, attempt=max(10, timeout // 3))
+        self.close_menu(entry_key, timeout=timeout)
+
+    def open_channel_plan(self, main):
+        """Settings, "Channel Plan..." from the main window MAIN. Returns the plan window."""
+        self.menu_command(main, "alt+s", "p")
         return self.wait_window("Channel Plan")
 
     def close(self):

@@ -4,12 +4,10 @@ File, "Export Jumper Card..." writes the card through its file dialog; the butto
 their mnemonics and Esc closes the window, taking the mark with it."""
 
 import os
-import time
 
+from drawn_jumpers import CAP, pin_rows
 from harness import check, run
 
-YELLOW = (255, 255, 0)
-CAP = (128, 0, 0)
 MARK = (0, 160, 255)
 
 
@@ -24,25 +22,6 @@ def settings_text(s):
             return f.read()
     except OSError:
         return ""
-
-
-def pin_rows(shot, x0, y0, x1, y1):
-    """Rows of yellow pins in a rectangle: (y, [x, ...]) from the top, one entry per drawing."""
-    rows = {}
-    for y in range(y0, y1):
-        xs = [x for x in range(x0, x1) if shot.pixel(x, y) == YELLOW]
-        if xs:
-            rows[y] = xs
-    # Each pin is a few rows tall: keep the middle row of each run of rows.
-    drawings, run_rows = [], []
-    for y in sorted(rows) + [None]:
-        if run_rows and (y is None or y != run_rows[-1] + 1):
-            middle = run_rows[len(run_rows) // 2]
-            drawings.append((middle, rows[middle]))
-            run_rows = []
-        if y is not None:
-            run_rows.append(y)
-    return drawings
 
 
 def mark_pixels(shot, area, outside):
@@ -92,10 +71,7 @@ def scenario(s):
 
     # File, Export Jumper Card...: the dialog takes a typed file name.
     card = os.path.join(s.config, "card.txt")
-    s.activate(main)
-    s.key("alt+f")
-    time.sleep(0.3)
-    s.key("x")
+    s.menu_command(main, "alt+f", "x")
     dialog = s.wait_window("Export Jumper Card")
     s.activate(dialog)
     s.key("ctrl+a")
@@ -112,10 +88,7 @@ def scenario(s):
     old_pdf = os.path.join(s.config, "card.pdf")
     with open(old_pdf, "wb") as f:
         f.write(b"an earlier card")
-    s.activate(main)
-    s.key("alt+f")
-    time.sleep(0.3)
-    s.key("x")
+    s.menu_command(main, "alt+f", "x")
     dialog = s.wait_window("Export Jumper Card")
     s.activate(dialog)
     s.key("ctrl+a")

@@ -61,9 +61,7 @@ def scenario(s):
     client_bottom = 1 + max(y for y in range(my + mh - 80, my + mh) if shot.pixel(mx + 3, y) == WHITE)
 
     # View, Fit to Window, from the keyboard.
-    s.activate(main)
-    s.key("alt+v")
-    s.key("f")
+    s.menu_command(main, "alt+v", "f")
 
     # The board is measured once two screenshots in a row agree: a shot taken while the menu
     # that gave the command was still going, or while the board was being painted, measured
@@ -88,9 +86,7 @@ def scenario(s):
 
     # Help, How to use this program, then its Start (Esc) opens the mode circle's popup, pinned,
     # beside the zoomed circle.
-    s.activate(main)
-    s.key("alt+h")
-    s.key("o")
+    s.menu_command(main, "alt+h", "o")
     s.wait_window(HELP)
     s.dismiss(HELP, "Escape")
     tour = s.wait_window(MODE)

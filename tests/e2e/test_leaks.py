@@ -109,14 +109,6 @@ def print_totals(reports):
         print(f"{label}: {b} bytes in {n} blocks")
 
 
-def menu_open(s):
-    """True when one of the program's windows on the screen is a drop-down menu."""
-    for wid in s._out(["xdotool", "search", "--onlyvisible", "--pid", str(s.app.pid)]).split():
-        if "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU" in s._out(["xprop", "-id", wid, "_NET_WM_WINDOW_TYPE"]):
-            return True
-    return False
-
-
 def scenario(s):
     valgrind = shutil.which("valgrind")
     check(valgrind is not None, "valgrind is not installed")
@@ -138,11 +130,7 @@ def scenario(s):
     s.wait_window(HELP, timeout=SLOW)
     s.dismiss(HELP, timeout=SLOW, attempt=30)
 
-    s.activate(main)
-    s.key("alt+f")
-    # Slowed down this much, a key typed before the menu is up would go to the main window.
-    s.settle(lambda: menu_open(s), timeout=SLOW, message="the File menu did not open")
-    s.key("e")
+    s.menu_command(main, "alt+f", "e", timeout=SLOW)
     code = s.wait_exit(timeout=SLOW)
     output = s.app.stdout.read()
     if output.strip():

@@ -46,10 +46,7 @@ def scenario(s):
 
     s.settle(board_in_place, timeout=40, message="the photograph is not where the centring puts it")
 
-    s.activate(wid)
-    s.key("alt+f")
-    s.settle(lambda: s.find_windows("Setup"), message="main window vanished early")
-    s.key("e")
+    s.menu_command(wid, "alt+f", "e")
     check(s.wait_exit() == 0, "File, Exit did not end the program with exit code 0")
 
 

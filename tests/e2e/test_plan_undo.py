@@ -1,12 +1,12 @@
 """The features together in a real window: the Mode Settings popup (opened by the tour) stays
 below the export dialog and the Channel Plan window; Alt+S in the plan window opens the
-Settings menu and leaves the plan alone; Same as A and Ctrl+Z change and restore the plan file;
-the zoom keys work from the plan window."""
+Settings menu and leaves the plan alone; Same as A, Ctrl+Z and Ctrl+Shift+Z change and restore
+the plan file and the jumpers the plan window draws; the zoom keys work from the plan window."""
 
 import os
 import re
-import time
 
+from drawn_jumpers import PLACEMENTS, channel_placements
 from harness import check, run
 
 
@@ -20,8 +20,19 @@ def settings_text(s):
 
 
 def modes(s):
-    text = settings_text(s)
-    return {c: (re.search(rf"^{c}=(\S+)", text, re.M) or [None, "rs232"])[1] for c in "ABCD"}
+    """Each channel's mode in the plan file's [ChannelPlan] section; one never saved is the
+    factory's RS-232."""
+    plan = {c: "rs232" for c in "ABCD"}
+    section = None
+    for line in settings_text(s).splitlines():
+        line = line.strip()
+        if line.startswith("["):
+            section = line
+        elif section == "[ChannelPlan]" and "=" in line:
+            key, value = line.split("=", 1)
+            if key.strip() in plan:
+                plan[key.strip()] = value.strip()
+    return plan
 
 
 def stacking(s):
@@ -45,47 +56,65 @@ def scenario(s):
     popup = s.wait_window("Mode Settings")
 
     # File, Export Jumper Card...: the file dialog comes above the popup.
-    s.activate(main)
-    s.key("alt+f")
-    time.sleep(0.3)
-    s.key("x")
+    s.menu_command(main, "alt+f", "x")
     dialog = s.wait_window("Export Jumper Card")
     s.settle(lambda: above(s, dialog, popup), message="the export dialog is not above the Mode Settings popup")
     s.screenshot("plan_undo_dialog_over_popup")
     s.dismiss("Export Jumper Card", key="Escape")
+
+    # Where the Settings menu opens from the main window's menu bar.
+    settings_menu = s.geometry(s.open_menu(main, "alt+s"))
+    s.close_menu()
 
     # Settings, Channel Plan...: above the popup too.
     plan = s.open_channel_plan(main)
     s.settle(lambda: above(s, plan, popup), message="the Channel Plan window is not above the popup")
     s.screenshot("plan_undo_plan_over_popup")
 
-    # Channel A to the next mode, from the keyboard in its list.
+    def drawn():
+        return channel_placements(s.screenshot("plan_undo_jumpers"), *s.geometry(plan))
+
+    def shows(plan, message):
+        """Waits until the plan file holds PLAN (a mode for each channel) and the plan window
+        draws each channel's jumpers as its mode places them."""
+        wanted = (plan, {c: PLACEMENTS[mode] for c, mode in plan.items()})
+        s.wait_until(lambda: (modes(s), drawn()), lambda seen: seen == wanted, message=message)
+
+    factory = {c: "rs232" for c in "ABCD"}
+    shows(factory, "the plan window does not show the factory plan")
+
+    # Channel A two modes on, from the keyboard in its list: to RS-485 two-wire, which puts a
+    # cap on four of the five two-pin jumpers.
     s.activate(plan)
     s.key("Down")
-    s.settle(lambda: modes(s)["A"] != "rs232", message="channel A's change was not saved")
-    a_mode = modes(s)["A"]
+    shows(dict(factory, A="rs422"), "channel A's change was not saved and drawn")
+    s.key("Down")
+    two_wire = dict(factory, A="rs485-2w")
+    shows(two_wire, "channel A's second change was not saved and drawn")
 
-    # Alt+S opens the Settings menu; the plan stays as it is.
-    before = s.screenshot("plan_undo_before_alt_s")
-    s.activate(plan)
-    s.key("alt+s")
-    time.sleep(0.8)
-    after = s.screenshot("plan_undo_alt_s")
-    s.key("Escape")
-    check(modes(s) == {"A": a_mode, "B": "rs232", "C": "rs232", "D": "rs232"}, "Alt+S changed the plan")
-    check(before.pixels != after.pixels, "Alt+S in the plan window opened no menu")
+    # Alt+S opens the main window's Settings menu, where it opens from the menu bar; the plan
+    # stays as it is.
+    menu = s.open_menu(plan, "alt+s")
+    check(s.geometry(menu) == settings_menu,
+          f"Alt+S in the plan window opened a menu at {s.geometry(menu)}, not the Settings menu at {settings_menu}")
+    s.close_menu()
+    check(modes(s) == two_wire, f"Alt+S changed the plan file: {modes(s)}")
+    check(drawn() == {c: PLACEMENTS[mode] for c, mode in two_wire.items()},
+          f"Alt+S changed the drawn jumpers: {drawn()}")
 
-    # Same as A for all (Alt+A), then Ctrl+Z brings B to D back, and a second Ctrl+Z channel A.
+    # Same as A for all (Alt+A), then Ctrl+Z brings B to D back, two more channel A's steps,
+    # and Ctrl+Shift+Z makes the last of them again.
     s.activate(plan)
     s.key("alt+a")
-    s.settle(lambda: modes(s) == {c: a_mode for c in "ABCD"}, message="Same as A for all did not save")
+    shows({c: "rs485-2w" for c in "ABCD"}, "Same as A for all was not saved and drawn")
     s.key("ctrl+z")
-    s.settle(lambda: modes(s) == {"A": a_mode, "B": "rs232", "C": "rs232", "D": "rs232"},
-             message="Ctrl+Z did not restore channels B to D in the plan file")
+    shows(two_wire, "Ctrl+Z did not restore channels B to D")
     s.key("ctrl+z")
-    s.settle(lambda: modes(s)["A"] == "rs232", message="a second Ctrl+Z did not restore channel A")
+    shows(dict(factory, A="rs422"), "a second Ctrl+Z did not take channel A one step back")
+    s.key("ctrl+z")
+    shows(factory, "a third Ctrl+Z did not restore channel A")
     s.key("ctrl+shift+z")
-    s.settle(lambda: modes(s)["A"] == a_mode, message="Ctrl+Shift+Z did not make the change again")
+    shows(dict(factory, A="rs422"), "Ctrl+Shift+Z did not make the change again")
 
     # The zoom keys work from the plan window: the zoom is remembered a moment later.
     s.key("ctrl+equal")

@@ -4,9 +4,8 @@ far wider than any caption needs. A caption that the frame cuts short is drawn s
 ellipsis in place of letters). The popups keep at least their designed outer width."""
 
 import subprocess
-import time
 
-from harness import Session, check, run
+from harness import Failure, Session, check, run
 
 HELP = "Instructions for Settings utility"
 SIZES = ["1280x1024x24", "1920x1080x24"]
@@ -29,8 +28,8 @@ def light(p):
 
 def caption_ink(s, wid, name):
     """The columns of the caption's text in the title bar: the run of light columns around the
-    bar's middle (the title is centred), as a list of column bitmaps. Icon and buttons lie
-    further apart than the letters of a caption."""
+    bar's middle (the title is centred), as a list of column bitmaps; empty while the title bar
+    shows no caption. Icon and buttons lie further apart than the letters of a caption."""
     for _ in range(20):
         place = outer(s, wid)
         shot = s.screenshot(name)
@@ -42,7 +41,8 @@ def caption_ink(s, wid, name):
     rows = range(y0 + top // 4, y0 + top - 3)
     columns = {x: tuple(light(shot.pixel(x, y)) for y in rows) for x in range(x0 + 2, x0 + w - 2)}
     inked = sorted(x for x, column in columns.items() if any(column))
-    check(inked, f"{name}: no caption in the title bar")
+    if not inked:
+        return []
     middle = x0 + w // 2
     start = min(inked, key=lambda x: abs(x - middle))
     left = right = start
@@ -58,18 +58,25 @@ def caption_ink(s, wid, name):
 
 
 def check_title(s, wid, title, tag):
-    s.settle(lambda: s.frame_extents(wid) != (0, 0, 0, 0), message=f"{tag}: {title} got no frame")
-    time.sleep(0.5)
-    shown = outer(s, wid)
+    # The popup framed where the window manager leaves it, and its caption as drawn there
+    # once two looks in a row agree: a title bar is drawn after the frame is set up.
+    shown = s.steady(lambda: outer(s, wid) if s.frame_extents(wid) != (0, 0, 0, 0) else None,
+                     message=f"{tag}: {title} got no frame")
     check(shown[2] >= MIN_OUTER_WIDTH, f"{tag}: {title} is {shown[2]} wide, below {MIN_OUTER_WIDTH}")
-    ink = caption_ink(s, wid, f"title_{tag}_{title}")
+    ink = s.steady(lambda: caption_ink(s, wid, f"title_{tag}_{title}") or None,
+                   message=f"{tag}: no caption in the title bar of {title}")
     s.activate(wid)
     subprocess.run(["xdotool", "windowsize", str(wid), str(WIDE), str(s.geometry(wid)[3])], env=s.env, check=True)
     s.settle(lambda: s.geometry(wid)[2] == WIDE, message=f"{tag}: {title} did not widen")
-    time.sleep(0.3)
-    whole = caption_ink(s, wid, f"title_{tag}_{title}_wide")
-    check(ink == whole, f"{tag}: the title bar of {title}, {shown[2]} wide, does not show the whole caption "
-          f"({len(ink)} columns of text where the whole caption takes {len(whole)})")
+    # The widened title bar is drawn again after the resize: its caption is waited for until it
+    # reads as the narrow one did; one that never does was cut short in the narrow popup.
+    whole = []
+    try:
+        s.wait_until(lambda: whole.append(caption_ink(s, wid, f"title_{tag}_{title}_wide")) or whole[-1],
+                     lambda seen: seen == ink, timeout=10)
+    except Failure:
+        check(False, f"{tag}: the title bar of {title}, {shown[2]} wide, does not show the whole caption "
+              f"({len(ink)} columns of text where the whole caption takes {len(whole[-1])})")
 
 
 def scenario_at(program, screen):

@@ -6,7 +6,6 @@ pixels, so a status line that is hidden, covered or cut short fails."""
 
 import os
 import shutil
-import time
 
 from harness import check, run
 
@@ -75,10 +74,7 @@ def scenario(s):
     os.makedirs(folder, exist_ok=True)
     try:
         card = os.path.join(folder, "card.txt")
-        s.activate(main)
-        s.key("alt+f")
-        time.sleep(0.3)
-        s.key("x")
+        s.menu_command(main, "alt+f", "x")
         dialog = s.wait_window("Export Jumper Card")
         s.activate(dialog)
         s.key("ctrl+a")

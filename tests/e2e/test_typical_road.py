@@ -68,9 +68,7 @@ def scenario(s):
     s.click(px + 137 + 29, py + 265 + 12)  # Done
     s.wait_no_window("Mode Settings")
 
-    s.activate(main)
-    s.key("alt+o")
-    s.key("Return")
+    s.menu_command(main, "alt+o", "Return")
     led = s.wait_window("LED info")
     lx, ly, lw, lh = s.geometry(led)
     s.screenshot("road_4_led_info")

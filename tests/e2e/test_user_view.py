@@ -85,8 +85,7 @@ def help_window_checks(s, main, tag):
     s.key("shift+Tab")
 
     # Alt+H from the help window opens the main window's Help menu; T its Technical Support.
-    s.key("alt+h")
-    s.key("t")
+    s.menu_command(help_window, "alt+h", "t")
     s.wait_window("Technical Support")
     s.screenshot(f"user_{tag}_support")
     s.dismiss("Technical Support", "Escape")
@@ -129,9 +128,7 @@ def popup_checks(s, main, tag):
              message=f"{tag}: the edit field kept text that names no mode")
 
     # Alt+O from the popup opens the main window's Options menu; Return its first entry.
-    s.activate(popup)
-    s.key("alt+o")
-    s.key("Return")
+    s.menu_command(popup, "alt+o", "Return")
     s.wait_window("LED info")
     s.screenshot(f"user_{tag}_led")
 

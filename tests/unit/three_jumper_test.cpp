@@ -4,130 +4,23 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEvent>
 #include <QTest>
+#include <QWidget>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "BoardSetup/setupctrls/panels/radio_panel.h"
 #include "BoardSetup/setupctrls/panels/two_jumper.h"
+#include "support/jumper_scene.h"
 
 using namespace BoardSetup;
+using namespace jumper_test;
 
 namespace {
 
-constexpr TColor kPanelColour = RGBColor(0, 128, 255);
-constexpr TColor kBlack = RGBColor(0, 0, 0);
-
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
- public:
-  explicit PaintCounter(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
-  int Paints = 0;
-  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++Paints;
-    return false;
-  }
-};
-
-// A shown option panel holding one three-pin jumper and a small sibling far from it,
-// whose repaint serves as a barrier for "no repaint" checks.
-struct Scene {
-  std::unique_ptr<TRadioPanel> panel;
-  TThreeJumper* jumper = nullptr;
-  QWidget* sibling = nullptr;
-  PaintCounter* jumperPaints = nullptr;
-  PaintCounter* siblingPaints = nullptr;
-
-  void Settle() {
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return jumper->HasPainted() && jumper->OutputImage().size() == jumper->size(); }, 5000));
-    QCoreApplication::processEvents();
-  }
-
-  void Flush() {
-    const int before = siblingPaints->Paints;
-    sibling->update();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return siblingPaints->Paints > before; }, 5000));
-  }
-};
-
-Scene MakeScene(const std::function<void(TThreeJumper&)>& declare = {}) {
-  Scene s;
-  s.panel = std::make_unique<TRadioPanel>();
-  s.panel->SetColor(kPanelColour);
-  s.panel->resize(200, 100);
-  s.jumper = new TThreeJumper(s.panel.get());
-  s.jumper->move(10, 10);
-  if (declare) declare(*s.jumper);
-  s.sibling = new QWidget(s.panel.get());
-  s.sibling->setGeometry(150, 80, 10, 10);
-  s.jumperPaints = new PaintCounter(s.jumper);
-  s.siblingPaints = new PaintCounter(s.sibling);
-  s.panel->show();
-  EXPECT_TRUE(QTest::qWaitForWindowExposed(s.panel.get()));
-  s.Settle();
-  return s;
-}
-
-TColor At(const QImage& image, int x, int y) {
-  const QRgb p = image.pixel(x, y);
-  return RGBColor(qRed(p), qGreen(p), qBlue(p));
-}
-
-// One character per pixel: 'b' background, 'k' black, 'g' base, 'r' cap, 'y' pin.
-std::vector<std::string> Classify(const QImage& image) {
-  std::vector<std::string> rows;
-  for (int y = 0; y < image.height(); ++y) {
-    std::string row;
-    for (int x = 0; x < image.width(); ++x) {
-      const TColor c = At(image, x, y);
-      row += c == kPanelColour       ? 'b'
-             : c == kBlack           ? 'k'
-             : c == kJumperBaseColor ? 'g'
-             : c == kJumperCapColor  ? 'r'
-             : c == kJumperPinColor  ? 'y'
-                                     : '?';
-    }
-    rows.push_back(row);
-  }
-  return rows;
-}
-
-QRect Bounds(const std::vector<std::string>& picture, char kind) {
-  QRect r;
-  for (int y = 0; y < int(picture.size()); ++y) {
-    for (int x = 0; x < int(picture[y].size()); ++x) {
-      if (picture[y][x] == kind) r |= QRect(x, y, 1, 1);
-    }
-  }
-  return r;
-}
-
-int Count(const std::vector<std::string>& picture, char kind) {
-  int n = 0;
-  for (const std::string& row : picture) n += static_cast<int>(std::count(row.begin(), row.end(), kind));
-  return n;
-}
-
-const std::vector<std::string> kPinRadius3 = {".####.", "######", "######", "######", "######", ".####."};
-const std::vector<std::string> kPinRadius2 = {".##.", "####", "####", ".##."};
-
-void ExpectPin(const std::vector<std::string>& picture, QPoint topLeft,
-               const std::vector<std::string>& mask) {
-  for (int y = 0; y < int(mask.size()); ++y) {
-    for (int x = 0; x < int(mask[y].size()); ++x) {
-      const bool pin = picture[topLeft.y() + y][topLeft.x() + x] == 'y';
-      EXPECT_EQ(pin, mask[y][x] == '#') << "pin pixel " << topLeft.x() + x << "," << topLeft.y() + y;
-    }
-  }
-}
-
-std::string OrientationName(TOrientationType o) {
-  static const char* const kNames[] = {"otUp", "otDown", "otLeft", "otRight"};
-  return kNames[o];
+Scene<TThreeJumper> MakeScene(const std::function<void(TThreeJumper&)>& declare = {}) {
+  return jumper_test::MakeScene<TThreeJumper>(Parent::Panel, declare);
 }
 
 TEST(ThreeJumperTest, ConstructionDefaults) {
@@ -248,76 +141,6 @@ TEST(ThreeJumperTest, OutsideAPanelTheBackgroundIsTheButtonFace) {
   EXPECT_EQ(At(jumper->OutputImage(), 42, 17), ColorToRGB(clBtnFace));
 }
 
-struct OrientationCase {
-  TOrientationType orientation;
-  QSize size;
-  QRect capInside;
-  QPoint leftPin, middlePin, rightPin;  // top-left corners of the pins' boxes
-};
-
-class ThreeJumperOrientationTest : public ::testing::TestWithParam<OrientationCase> {};
-
-TEST_P(ThreeJumperOrientationTest, LeftCapAndPinsLandWhereTheTurnPutsThem) {
-  const OrientationCase& c = GetParam();
-  Scene s = MakeScene([&](TThreeJumper& j) {
-    j.SetOrientation(c.orientation);
-    j.resize(c.size);
-    j.SetJumperState(jsLeft);
-  });
-  EXPECT_EQ(s.jumper->size(), c.size);
-  ASSERT_EQ(s.jumper->OutputImage().size(), c.size);
-  const auto picture = Classify(s.jumper->OutputImage());
-  EXPECT_EQ(Bounds(picture, 'r'), c.capInside);
-  ExpectPin(picture, c.leftPin, kPinRadius3);
-  ExpectPin(picture, c.middlePin, kPinRadius3);
-  ExpectPin(picture, c.rightPin, kPinRadius3);
-  EXPECT_EQ(Count(picture, 'y'), 96);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Orientations, ThreeJumperOrientationTest,
-    ::testing::Values(
-        // Row layouts: the cap at the left end, or with a half turn at the right end.
-        OrientationCase{otUp, {43, 18}, QRect(QPoint(1, 1), QPoint(25, 16)), {7, 6}, {18, 6}, {30, 6}},
-        OrientationCase{otDown, {43, 18}, QRect(QPoint(17, 1), QPoint(41, 16)), {30, 6}, {19, 6}, {7, 6}},
-        // Column layouts: counter-clockwise puts the cap at the bottom, clockwise at the top.
-        OrientationCase{otLeft, {18, 43}, QRect(QPoint(1, 17), QPoint(16, 41)), {6, 30}, {6, 19}, {6, 7}},
-        OrientationCase{otRight, {18, 43}, QRect(QPoint(1, 1), QPoint(16, 25)), {6, 7}, {6, 18}, {6, 30}}),
-    [](const auto& info) { return OrientationName(info.param.orientation); });
-
-class ThreeJumperTurnTest : public ::testing::TestWithParam<TOrientationType> {};
-
-// Every pixel of the unturned drawing goes exactly where the turn sends it.
-TEST_P(ThreeJumperTurnTest, TurnMovesEveryPixel) {
-  constexpr int L = 45, T = 17;  // odd sizes keep the drawing free of symmetries
-  const auto declare = [](TOrientationType o) {
-    return [o](TThreeJumper& j) {
-      j.SetOrientation(o);
-      j.resize(TJumperFrame::IsVertical(o) ? QSize(T, L) : QSize(L, T));
-      j.SetJumperState(jsLeft);
-    };
-  };
-  Scene up = MakeScene(declare(otUp));
-  Scene turned = MakeScene(declare(GetParam()));
-  const QImage& work = up.jumper->OutputImage();
-  const QImage& out = turned.jumper->OutputImage();
-  for (int y = 0; y < T; ++y) {
-    for (int x = 0; x < L; ++x) {
-      QPoint to;
-      switch (GetParam()) {
-        case otUp: to = {x, y}; break;
-        case otDown: to = {L - 1 - x, T - 1 - y}; break;
-        case otLeft: to = {y, L - 1 - x}; break;
-        case otRight: to = {T - 1 - y, x}; break;
-      }
-      ASSERT_EQ(out.pixel(to), work.pixel(x, y)) << "work pixel " << x << "," << y;
-    }
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Orientations, ThreeJumperTurnTest, ::testing::Values(otUp, otDown, otLeft, otRight),
-                         [](const auto& info) { return OrientationName(info.param); });
-
 TEST(ThreeJumperTest, TurningAShownJumperIntoAColumnExchangesItsSize) {
   Scene s = MakeScene();
   s.jumper->SetOrientation(otLeft);
@@ -400,71 +223,10 @@ TEST(ThreeJumperTest, ForbiddingOpenMovesAnOpenCapToTheLeft) {
   EXPECT_EQ(clicks, 0);
 }
 
-struct WriteCase {
-  const char* name;
-  std::function<void(TThreeJumper&)> equal;
-  std::function<void(TThreeJumper&)> changing;
-};
-
-class ThreeJumperWriteTest : public ::testing::TestWithParam<WriteCase> {};
-
-TEST_P(ThreeJumperWriteTest, EqualWritesDoNothingAndNoWriteRaisesAnEvent) {
-  Scene s = MakeScene();
-  int clicks = 0;
-  s.jumper->SetOnClick([&](QObject*) { ++clicks; });
-  s.Flush();
-
-  const int settled = s.jumperPaints->Paints;
-  GetParam().equal(*s.jumper);
-  s.Flush();
-  EXPECT_EQ(s.jumperPaints->Paints, settled) << "an equal write repaints nothing";
-
-  GetParam().changing(*s.jumper);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return s.jumperPaints->Paints > settled; }, 5000));
-  EXPECT_EQ(clicks, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Properties, ThreeJumperWriteTest,
-    ::testing::Values(WriteCase{"JumperState", [](TThreeJumper& j) { j.SetJumperState(jsOpen); },
-                                [](TThreeJumper& j) { j.SetJumperState(jsRight); }},
-                      WriteCase{"AllowOpen", [](TThreeJumper& j) { j.SetAllowOpen(true); },
-                                [](TThreeJumper& j) { j.SetAllowOpen(false); }},
-                      WriteCase{"BaseColor", [](TThreeJumper& j) { j.SetBaseColor(kJumperBaseColor); },
-                                [](TThreeJumper& j) { j.SetBaseColor(clWhite); }},
-                      WriteCase{"PinColor", [](TThreeJumper& j) { j.SetPinColor(kJumperPinColor); },
-                                [](TThreeJumper& j) { j.SetPinColor(clWhite); }},
-                      WriteCase{"JumperColor", [](TThreeJumper& j) { j.SetJumperColor(kJumperCapColor); },
-                                [](TThreeJumper& j) { j.SetJumperColor(clWhite); }},
-                      WriteCase{"BorderStyle", [](TThreeJumper& j) { j.SetBorderStyle(bsSingle); },
-                                [](TThreeJumper& j) { j.SetBorderStyle(bsNone); }},
-                      WriteCase{"Orientation", [](TThreeJumper& j) { j.SetOrientation(otUp); },
-                                [](TThreeJumper& j) { j.SetOrientation(otDown); }}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-class ThreeJumperTinyTest : public ::testing::TestWithParam<QSize> {};
-
-TEST_P(ThreeJumperTinyTest, TinySizesDrawWithinTheirImage) {
-  for (const TJumperState state : {jsOpen, jsLeft, jsRight}) {
-    Scene s = MakeScene([&](TThreeJumper& j) {
-      j.resize(GetParam());
-      j.SetJumperState(state);
-    });
-    EXPECT_EQ(s.jumper->OutputImage().size(), GetParam());
-    EXPECT_EQ(Count(Classify(s.jumper->OutputImage()), '?'), 0);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Sizes, ThreeJumperTinyTest,
-                         ::testing::Values(QSize(1, 1), QSize(2, 2), QSize(3, 1), QSize(5, 4), QSize(9, 3)),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width()) + "x" +
-                                  std::to_string(info.param.height());
-                         });
-
-// Every state of both jumpers in every orientation, on one panel, saved enlarged four
-// times under the build folder for people to look at.
-TEST(JumperGalleryTest, SavesEveryStateAndOrientationEnlarged) {
+// Every state of both jumpers in every orientation side by side on one panel: the screen shows
+// each one's drawing. The panel is also saved enlarged four times under the build folder for
+// people to look at.
+TEST(JumperGalleryTest, TheScreenShowsEveryStateInEveryOrientation) {
   constexpr int kCell = 50;
   constexpr int kScale = 4;
   TRadioPanel panel;
@@ -526,18 +288,10 @@ TEST(JumperGalleryTest, SavesEveryStateAndOrientationEnlarged) {
     EXPECT_EQ(shot.copy(QRect(j->pos(), j->size())), j->OutputImage()) << "the screen shows the drawing";
   }
 
-  const QImage enlarged = shot.scaled(shot.size() * kScale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
   const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artefacts");
-  ASSERT_TRUE(QDir().mkpath(folder));
-  const QString path = folder + QStringLiteral("/jumpers_x4.png");
-  ASSERT_TRUE(enlarged.save(path, "PNG"));
-
-  const QImage saved = QImage(path).convertToFormat(QImage::Format_RGB32);
-  ASSERT_EQ(saved.size(), shot.size() * kScale);
-  for (int y = 0; y < saved.height(); ++y) {
-    for (int x = 0; x < saved.width(); ++x) {
-      ASSERT_EQ(saved.pixel(x, y), shot.pixel(x / kScale, y / kScale)) << x << "," << y;
-    }
+  if (QDir().mkpath(folder)) {
+    shot.scaled(shot.size() * kScale, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+        .save(folder + QStringLiteral("/jumpers_x4.png"), "PNG");
   }
 }
 

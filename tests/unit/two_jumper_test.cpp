@@ -2,152 +2,28 @@
 
 #include <gtest/gtest.h>
 
-#include <QEvent>
 #include <QGuiApplication>
-#include <QPalette>
 #include <QTest>
 #include <functional>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "BoardSetup/setupctrls/panels/radio_panel.h"
+#include "support/jumper_scene.h"
 #include "support/test_support.h"
 
 using namespace BoardSetup;
+using namespace jumper_test;
 
 namespace {
 
-constexpr TColor kPanelColour = RGBColor(0, 128, 255);
-constexpr TColor kBlack = RGBColor(0, 0, 0);
-
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
- public:
-  explicit PaintCounter(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
-  int Paints = 0;
-  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++Paints;
-    return false;
-  }
-};
-
-// A shown option panel (or a plain parent) holding one two-pin jumper and a small
-// sibling far from it, whose repaint serves as a barrier for "no repaint" checks.
-struct Scene {
-  std::unique_ptr<QWidget> host;
-  TTwoJumper* jumper = nullptr;
-  QWidget* sibling = nullptr;
-  PaintCounter* jumperPaints = nullptr;
-  PaintCounter* siblingPaints = nullptr;
-
-  // Processes events until the jumper has painted at its present size.
-  void Settle() {
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return jumper->HasPainted() && jumper->OutputImage().size() == jumper->size(); }, 5000));
-    QCoreApplication::processEvents();
-  }
-
-  // Lets every pending repaint of the window happen, by repainting the sibling.
-  void Flush() {
-    const int before = siblingPaints->Paints;
-    sibling->update();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return siblingPaints->Paints > before; }, 5000));
-  }
-};
-
-enum class Parent { Panel, Plain };
-
-// Builds the scene; the jumper can be set up before the window first shows.
-Scene MakeScene(Parent parent = Parent::Panel, const std::function<void(TTwoJumper&)>& declare = {}) {
-  Scene s;
-  if (parent == Parent::Panel) {
-    auto* panel = new TRadioPanel();
-    panel->SetColor(kPanelColour);
-    s.host.reset(panel);
-  } else {
-    s.host = std::make_unique<QWidget>();
-    QPalette palette = s.host->palette();
-    palette.setColor(QPalette::Window, QColor(255, 0, 255));
-    s.host->setPalette(palette);
-    s.host->setAutoFillBackground(true);
-  }
-  s.host->resize(200, 100);
-  s.jumper = new TTwoJumper(s.host.get());
-  s.jumper->move(10, 10);
-  if (declare) declare(*s.jumper);
-  s.sibling = new QWidget(s.host.get());
-  s.sibling->setGeometry(150, 80, 10, 10);
-  s.jumperPaints = new PaintCounter(s.jumper);
-  s.siblingPaints = new PaintCounter(s.sibling);
-  s.host->show();
-  EXPECT_TRUE(QTest::qWaitForWindowExposed(s.host.get()));
-  s.Settle();
-  return s;
-}
-
-TColor At(const QImage& image, int x, int y) {
-  const QRgb p = image.pixel(x, y);
-  return RGBColor(qRed(p), qGreen(p), qBlue(p));
-}
-
-std::string OrientationName(TOrientationType o) {
-  static const char* const kNames[] = {"otUp", "otDown", "otLeft", "otRight"};
-  return kNames[o];
+Scene<TTwoJumper> MakeScene(Parent parent = Parent::Panel,
+                            const std::function<void(TTwoJumper&)>& declare = {}) {
+  return jumper_test::MakeScene<TTwoJumper>(parent, declare);
 }
 
 TColor ButtonFace() { return ColorToRGB(clBtnFace); }
-
-// One character per pixel: 'b' background, 'k' black, 'g' base, 'r' cap, 'y' pin.
-std::vector<std::string> Classify(const QImage& image, TColor background) {
-  std::vector<std::string> rows;
-  for (int y = 0; y < image.height(); ++y) {
-    std::string row;
-    for (int x = 0; x < image.width(); ++x) {
-      const TColor c = At(image, x, y);
-      row += c == background         ? 'b'
-             : c == kBlack           ? 'k'
-             : c == kJumperBaseColor ? 'g'
-             : c == kJumperCapColor  ? 'r'
-             : c == kJumperPinColor  ? 'y'
-                                     : '?';
-    }
-    rows.push_back(row);
-  }
-  return rows;
-}
-
-// The smallest rectangle holding every pixel of the given kind.
-QRect Bounds(const std::vector<std::string>& picture, char kind, QRect within = QRect(0, 0, 10000, 10000)) {
-  QRect r;
-  for (int y = 0; y < int(picture.size()); ++y) {
-    for (int x = 0; x < int(picture[y].size()); ++x) {
-      if (picture[y][x] == kind && within.contains(x, y)) r |= QRect(x, y, 1, 1);
-    }
-  }
-  return r;
-}
-
-int Count(const std::vector<std::string>& picture, char kind) {
-  int n = 0;
-  for (const std::string& row : picture) n += static_cast<int>(std::count(row.begin(), row.end(), kind));
-  return n;
-}
-
-// The round pins as drawn in their box: radius 3 (6 by 6) and radius 2 (4 by 4).
-const std::vector<std::string> kPinRadius3 = {".####.", "######", "######", "######", "######", ".####."};
-const std::vector<std::string> kPinRadius2 = {".##.", "####", "####", ".##."};
-
-void ExpectPin(const std::vector<std::string>& picture, QRect box, const std::vector<std::string>& mask) {
-  ASSERT_EQ(box.height(), int(mask.size()));
-  for (int y = 0; y < box.height(); ++y) {
-    for (int x = 0; x < box.width(); ++x) {
-      const bool pin = picture[box.top() + y][box.left() + x] == 'y';
-      EXPECT_EQ(pin, mask[y][x] == '#') << "pin pixel " << box.left() + x << "," << box.top() + y;
-    }
-  }
-}
 
 TEST(TwoJumperTest, ConstructionDefaults) {
   TTwoJumper jumper;
@@ -297,37 +173,6 @@ TEST(TwoJumperTest, TheScreenShowsTheOutputImage) {
   EXPECT_EQ(shown, s.jumper->OutputImage());
 }
 
-struct OrientationCase {
-  TOrientationType orientation;
-  QSize size;
-  QRect pin1, pin2;  // in the shown image
-};
-
-class TwoJumperOrientationTest : public ::testing::TestWithParam<OrientationCase> {};
-
-TEST_P(TwoJumperOrientationTest, PinsLandWhereTheTurnPutsThem) {
-  const OrientationCase& c = GetParam();
-  Scene s = MakeScene(Parent::Panel, [&](TTwoJumper& j) {
-    j.SetOrientation(c.orientation);
-    j.resize(c.size);
-  });
-  EXPECT_EQ(s.jumper->size(), c.size) << "a declared orientation keeps the declared size";
-  ASSERT_EQ(s.jumper->OutputImage().size(), c.size);
-  const auto picture = Classify(s.jumper->OutputImage(), kPanelColour);
-  ExpectPin(picture, c.pin1, kPinRadius3);
-  ExpectPin(picture, c.pin2, kPinRadius3);
-  EXPECT_EQ(Count(picture, 'y'), 64);
-  // The base outline is always one pixel in from the rim.
-  EXPECT_EQ(Bounds(picture, 'k'), QRect(QPoint(1, 1), QPoint(c.size.width() - 2, c.size.height() - 2)));
-}
-
-INSTANTIATE_TEST_SUITE_P(Orientations, TwoJumperOrientationTest,
-                         ::testing::Values(OrientationCase{otUp, {34, 18}, {8, 6, 6, 6}, {20, 6, 6, 6}},
-                                           OrientationCase{otDown, {34, 18}, {20, 6, 6, 6}, {8, 6, 6, 6}},
-                                           OrientationCase{otLeft, {18, 34}, {6, 20, 6, 6}, {6, 8, 6, 6}},
-                                           OrientationCase{otRight, {18, 34}, {6, 8, 6, 6}, {6, 20, 6, 6}}),
-                         [](const auto& info) { return OrientationName(info.param.orientation); });
-
 TEST(TwoJumperTest, TurningBetweenLayoutsOnAShownJumperExchangesTheSize) {
   Scene s = MakeScene();
   s.jumper->SetOrientation(otRight);
@@ -386,46 +231,6 @@ TEST(TwoJumperTest, CrossingBeforeTheFirstPaintKeepsTheDeclaredSize) {
   EXPECT_EQ(s.jumper->size(), QSize(34, 18));
 }
 
-struct WriteCase {
-  const char* name;
-  std::function<void(TTwoJumper&)> equal;
-  std::function<void(TTwoJumper&)> changing;
-};
-
-class TwoJumperWriteTest : public ::testing::TestWithParam<WriteCase> {};
-
-TEST_P(TwoJumperWriteTest, EqualWritesDoNothingAndNoWriteRaisesAnEvent) {
-  Scene s = MakeScene();
-  int clicks = 0;
-  s.jumper->SetOnClick([&](QObject*) { ++clicks; });
-  s.Flush();
-
-  const int settled = s.jumperPaints->Paints;
-  GetParam().equal(*s.jumper);
-  s.Flush();
-  EXPECT_EQ(s.jumperPaints->Paints, settled) << "an equal write repaints nothing";
-
-  GetParam().changing(*s.jumper);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return s.jumperPaints->Paints > settled; }, 5000));
-  EXPECT_EQ(clicks, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Properties, TwoJumperWriteTest,
-    ::testing::Values(WriteCase{"Closed", [](TTwoJumper& j) { j.SetClosed(false); },
-                                [](TTwoJumper& j) { j.SetClosed(true); }},
-                      WriteCase{"BaseColor", [](TTwoJumper& j) { j.SetBaseColor(kJumperBaseColor); },
-                                [](TTwoJumper& j) { j.SetBaseColor(clWhite); }},
-                      WriteCase{"PinColor", [](TTwoJumper& j) { j.SetPinColor(kJumperPinColor); },
-                                [](TTwoJumper& j) { j.SetPinColor(clWhite); }},
-                      WriteCase{"JumperColor", [](TTwoJumper& j) { j.SetJumperColor(kJumperCapColor); },
-                                [](TTwoJumper& j) { j.SetJumperColor(clWhite); }},
-                      WriteCase{"BorderStyle", [](TTwoJumper& j) { j.SetBorderStyle(bsSingle); },
-                                [](TTwoJumper& j) { j.SetBorderStyle(bsNone); }},
-                      WriteCase{"Orientation", [](TTwoJumper& j) { j.SetOrientation(otUp); },
-                                [](TTwoJumper& j) { j.SetOrientation(otDown); }}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 TEST(TwoJumperTest, ColourWritesShowInTheDrawing) {
   Scene s = MakeScene();
   s.jumper->SetBaseColor(RGBColor(0, 200, 0));
@@ -479,33 +284,6 @@ TEST(TwoJumperTest, FailingClickHandlerIsReportedAndTheJumperGoesOn) {
   ASSERT_EQ(boxes.Boxes().size(), 1u);
   EXPECT_EQ(boxes.Boxes()[0].text, QStringLiteral("handler failed."));
 }
-
-struct TinyCase {
-  QSize size;
-  TOrientationType orientation;
-};
-
-class TwoJumperTinyTest : public ::testing::TestWithParam<TinyCase> {};
-
-TEST_P(TwoJumperTinyTest, TinySizesDrawWithinTheirImage) {
-  Scene s = MakeScene(Parent::Panel, [&](TTwoJumper& j) {
-    j.SetOrientation(GetParam().orientation);
-    j.resize(GetParam().size);
-    j.SetClosed(true);
-  });
-  EXPECT_EQ(s.jumper->OutputImage().size(), GetParam().size);
-  EXPECT_EQ(Count(Classify(s.jumper->OutputImage(), kPanelColour), '?'), 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Sizes, TwoJumperTinyTest,
-                         ::testing::Values(TinyCase{{1, 1}, otUp}, TinyCase{{2, 2}, otDown},
-                                           TinyCase{{3, 1}, otLeft}, TinyCase{{1, 5}, otRight},
-                                           TinyCase{{6, 3}, otUp}),
-                         [](const auto& info) {
-                           return OrientationName(info.param.orientation) + "_" +
-                                  std::to_string(info.param.size.width()) + "x" +
-                                  std::to_string(info.param.size.height());
-                         });
 
 }  // namespace
 
