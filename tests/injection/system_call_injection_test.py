@@ -141,19 +141,30 @@ def main_thread_lines(log, call):
     return lines
 
 
+_occurrences = {}
+
+
 def relevant_occurrences(save, call, scratch, companion):
     """The occurrences (counted from 1 in the first thread, as strace counts them) of `call`
     that touch the save's folder or its standard output and error, from a run without
-    injection of `call`."""
+    injection of `call`; one run for all the errnos of a call."""
+    key = (save.name, call, tuple(companion))
+    if key not in _occurrences:
+        _occurrences[key] = traced_occurrences(save, call, scratch, companion)
+    return _occurrences[key]
+
+
+def traced_occurrences(save, call, scratch, companion):
     root = tempfile.mkdtemp(dir=scratch)
     log = os.path.join(root, "trace")
     trace = companion or ["-e", "trace=" + call]
     code, errors, _, folder, _ = run(save, root, trace, log)
     if code != 0 and not companion:
         fail(f"{save.name}: a run without injection ended with {code}: {errors.strip()}")
-    io = os.path.join(root, "io")
+    # With -y every descriptor shows its path: the save's files, or standard output and error.
+    streams = (os.path.join(root, "io", "stdout"), os.path.join(root, "io", "stderr"))
     found = [index for index, line in enumerate(main_thread_lines(log, call), start=1)
-             if folder in line or io in line]
+             if folder in line or any(stream in line for stream in streams)]
     shutil.rmtree(root)
     return found
 
@@ -276,10 +287,11 @@ def plugin_rows(scratch):
     plugin = plugins[0]
     folder = os.path.dirname(plugin)
     cases = [
-        ("plugin_cannot_be_opened", ["-P", plugin, "-e", "inject=openat:error=EACCES"]),
-        ("plugin_cannot_be_read", ["-P", plugin, "-e", "inject=read:error=EIO"]),
+        ("plugin_cannot_be_opened", ["-P", plugin, "-e", "trace=openat", "-e", "inject=openat:error=EACCES"]),
+        ("plugin_cannot_be_read", ["-P", plugin, "-e", "trace=read", "-e", "inject=read:error=EIO"]),
         # The plugin loads when checked, and then the toolkit cannot list its folder.
-        ("plugin_folder_gone_after_the_check", ["-P", folder, "-e", "inject=openat:error=ENOENT:when=2+"]),
+        ("plugin_folder_gone_after_the_check",
+         ["-P", folder, "-e", "trace=openat", "-e", "inject=openat:error=ENOENT:when=2+"]),
     ]
     for save in SAVES[1:3]:
         for name, options in cases:
