@@ -30,6 +30,7 @@ test=(
   qt6-tools-dev designer-qt6            # the form designer plugin and its tests
   libqt6opengl6-dev                     # QUiLoader (Qt6::UiTools) needs the OpenGL widgets module's CMake files
   umockdev                              # port listing against described devices
+  strace                                # system calls made to fail one at a time
 )
 bench=("${run[@]}" python3 libbenchmark-dev)
 package=("${run[@]}" python3 librsvg2-bin dpkg-dev file qt6-tools-dev designer-qt6 lintian doxygen)

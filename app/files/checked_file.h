@@ -20,10 +20,13 @@
 //   folder's owner is refused, never followed;
 // - a FIFO, device, socket or folder at the name is refused, not replaced (opening a FIFO would
 //   block for ever);
-// - an existing file keeps its permission bits.
+// - an existing file keeps its permission bits, less the set-user-id and set-group-id bits when
+//   the new file gets another owner or group (root writing over a user's file).
 //
-// A new file left behind by a save that was killed is removed at the next save of the same
-// target (unless another save is still writing it).
+// Every system call is made again when a signal interrupts it. A new file that could not be
+// removed after a failure is named in the line. New files of this program's that are left in
+// the folder (by a save that was killed, or whose clean-up failed) and have not changed for a
+// minute are removed at the next save into that folder (unless a save is still writing them).
 
 enum class TLeftovers {
   Own,           // only this program's own new files (".NAME.new-XXXXXX")
@@ -43,5 +46,6 @@ enum class TReadResult { Read, Missing, Failed };
 TReadResult ReadRegularFile(const QString& fileName, qint64 maxBytes, QByteArray* bytes, QString* error);
 
 // The name the program shows for a file: its bytes decoded as text for reading, with any byte
-// that is not UTF-8 shown as a replacement character.
+// that is not UTF-8 shown as a replacement character and control characters escaped, so that a
+// message naming it stays one line.
 QString ShownName(const QString& fileName);

@@ -17,6 +17,7 @@
 
 #include "app/files/checked_file.h"
 #include "app/files/native_name.h"
+#include "app/files/system_calls.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ class TSettingsLock {
  public:
   explicit TSettingsLock(const QString& settingsPath) : FName(settingsPath + QStringLiteral(".lock")) {
     const QByteArray path = NameToBytes(FName);
-    FFd = open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    FFd = Retried(
+        [&] { return open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600); });
     if (FFd < 0) {
       FError = QStringLiteral("Cannot lock %1: %2")
                    .arg(ShownName(FName), QString::fromLocal8Bit(std::strerror(errno)));

@@ -6,6 +6,9 @@
 #include <cmath>
 
 #include "app/files/settings_store.h"
+#include "app/files/shown_text.h"
+#include "app/files/standard_streams.h"
+#include "app/plan/channel_options.h"
 #include "app/plan/plan_store.h"
 #include "app/ports/port_apply.h"
 #include "serial/line_test.h"
@@ -50,14 +53,15 @@ bool ChannelAssignment(const QString& option, const QString& given, int* channel
                        QString* error) {
   const qsizetype equals = given.indexOf(u'=');
   if (equals < 0) {
-    *error = QStringLiteral("--%1 %2: write it as LETTER=VALUE, for example A=/dev/ttyS4").arg(option, given);
+    *error = QStringLiteral("--%1 %2: write it as LETTER=VALUE, for example A=/dev/ttyS4")
+                 .arg(option, ShownValue(given));
     return false;
   }
   const QString letter = given.left(equals).trimmed();
   const auto found = TChannelPlan::ChannelOfLetter(letter);
   if (!found) {
-    *error =
-        QStringLiteral("--%1 %2: unknown channel \"%3\"; channels are A to D").arg(option, given, letter);
+    *error = QStringLiteral("--%1 %2: unknown channel \"%3\"; channels are A to D")
+                 .arg(option, ShownValue(given), ShownValue(letter));
     return false;
   }
   *channel = *found;
@@ -73,6 +77,7 @@ int ListPorts(const QString& root, QTextStream& out) {
 
 int ApplyPorts(const QMap<QString, QStringList>& values, TChannelPlan plan, TChannelPorts ports,
                QTextStream& out, QTextStream& err) {
+  TChannelsGiven portsGiven(Name(kPort));
   for (const QString& given : values.value(Name(kPort))) {
     int channel = 0;
     QString device;
@@ -81,14 +86,20 @@ int ApplyPorts(const QMap<QString, QStringList>& values, TChannelPlan plan, TCha
       err << error << Qt::endl;
       return kPortExitUsage;
     }
+    if (const QString twice = portsGiven.Note(channel, given); !twice.isEmpty()) {
+      err << twice << Qt::endl;
+      return kPortExitUsage;
+    }
     if (device == QLatin1String("none")) device.clear();
     if (!device.isEmpty() && !device.startsWith(u'/')) {
-      err << QStringLiteral("--port %1: give the device's full path, for example /dev/ttyS4").arg(given)
+      err << QStringLiteral("--port %1: give the device's full path, for example /dev/ttyS4")
+                 .arg(ShownValue(given))
           << Qt::endl;
       return kPortExitUsage;
     }
     ports.SetPort(channel, device);
   }
+  TChannelsGiven channelsGiven(Name(kChannel));
   for (const QString& given : values.value(Name(kChannel))) {
     int channel = 0;
     QString key;
@@ -97,9 +108,14 @@ int ApplyPorts(const QMap<QString, QStringList>& values, TChannelPlan plan, TCha
       err << error << Qt::endl;
       return kPortExitUsage;
     }
+    if (const QString twice = channelsGiven.Note(channel, given); !twice.isEmpty()) {
+      err << twice << Qt::endl;
+      return kPortExitUsage;
+    }
     const auto mode = TChannelMode::FromKey(key);
     if (!mode) {
-      err << QStringLiteral("--channel %1: unknown mode \"%2\"").arg(given, key) << Qt::endl;
+      err << QStringLiteral("--channel %1: unknown mode \"%2\"").arg(ShownValue(given), ShownValue(key))
+          << Qt::endl;
       return kPortExitUsage;
     }
     plan.SetMode(channel, *mode);
@@ -151,7 +167,7 @@ int TestPort(const QMap<QString, QStringList>& values, QTextStream& out, QTextSt
     settings.Baud = baud.toInt(&ok);
     if (!ok || !TLineTest::KnownBaud(settings.Baud)) {
       err << QStringLiteral("--baud %1: not a rate the serial driver takes (for example 9600, 115200)")
-                 .arg(baud)
+                 .arg(ShownValue(baud))
           << Qt::endl;
       return kPortExitUsage;
     }
@@ -160,7 +176,8 @@ int TestPort(const QMap<QString, QStringList>& values, QTextStream& out, QTextSt
     bool ok = false;
     settings.Seconds = seconds.toDouble(&ok);
     if (!ok || !std::isfinite(settings.Seconds) || settings.Seconds <= 0 || settings.Seconds > kLongestTest) {
-      err << QStringLiteral("--seconds %1: give a number of seconds above 0, at most a day").arg(seconds)
+      err << QStringLiteral("--seconds %1: give a number of seconds above 0, at most a day")
+                 .arg(ShownValue(seconds))
           << Qt::endl;
       return kPortExitUsage;
     }
@@ -240,8 +257,8 @@ int RunPortCommand(const QMap<QString, QStringList>& values, const TChannelPlan&
 int PortCommandMain(int argc, char** argv, const QMap<QString, QStringList>& values) {
   QCoreApplication application(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("Setup"));
-  QTextStream out(stdout);
-  QTextStream err(stderr);
+  QTextStream out(&TStandardStream::Output());
+  QTextStream err(&TStandardStream::Error());
   TChannelPlan plan;
   TChannelPorts ports;
   // The saved plan matters only where ports are set; the others need no settings file.

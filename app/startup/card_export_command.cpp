@@ -4,6 +4,8 @@
 #include "app/startup/card_export_command.h"
 
 #include "app/files/checked_file.h"
+#include "app/files/shown_text.h"
+#include "app/plan/channel_options.h"
 #include "app/plan/jumper_card.h"
 #include "app/startup/command_line.h"
 
@@ -21,20 +23,22 @@ QStringList ModeKeys() {
 std::optional<int> ApplyChannel(const QString& given, TChannelPlan& plan, QString& error) {
   const qsizetype equals = given.indexOf(u'=');
   if (equals < 0) {
-    error = QStringLiteral("--channel %1: write it as LETTER=MODE, for example A=rs485-2w").arg(given);
+    error = QStringLiteral("--channel %1: write it as LETTER=MODE, for example A=rs485-2w")
+                .arg(ShownValue(given));
     return std::nullopt;
   }
   const QString letter = given.left(equals).trimmed();
   const QString key = given.mid(equals + 1);
   const auto channel = TChannelPlan::ChannelOfLetter(letter);
   if (!channel) {
-    error = QStringLiteral("--channel %1: unknown channel \"%2\"; channels are A to D").arg(given, letter);
+    error = QStringLiteral("--channel %1: unknown channel \"%2\"; channels are A to D")
+                .arg(ShownValue(given), ShownValue(letter));
     return std::nullopt;
   }
   const auto mode = TChannelMode::FromKey(key);
   if (!mode) {
     error = QStringLiteral("--channel %1: unknown mode \"%2\"; modes are %3")
-                .arg(given, key.trimmed(), ModeKeys().join(QStringLiteral(", ")));
+                .arg(ShownValue(given), ShownValue(key.trimmed()), ModeKeys().join(QStringLiteral(", ")));
     return std::nullopt;
   }
   plan.SetMode(*channel, *mode);
@@ -61,18 +65,12 @@ int RunCardExport(const QMap<QString, QStringList>& values, const TChannelPlan& 
   }
 
   TChannelPlan plan = saved;
-  QMap<int, QString> given;
+  TChannelsGiven given{QLatin1String(kChannelOption)};
   for (const QString& change : values.value(QLatin1String(kChannelOption))) {
     QString error;
     const std::optional<int> channel = ApplyChannel(change, plan, error);
     if (!channel) return usage(error);
-    // Two words on one channel are a mistake in the script, not a choice of the last one.
-    if (given.contains(*channel)) {
-      return usage(
-          QStringLiteral("--channel %1 and --channel %2: channel %3 given twice; give each channel once")
-              .arg(given.value(*channel), change, TChannelPlan::ChannelLetter(*channel)));
-    }
-    given.insert(*channel, change);
+    if (const QString twice = given.Note(*channel, change); !twice.isEmpty()) return usage(twice);
   }
   if (!savedProblem.isEmpty() && !plan.AllSet()) {
     err << savedProblem << QStringLiteral("; give every channel with --channel") << Qt::endl;

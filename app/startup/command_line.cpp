@@ -2,6 +2,7 @@
 
 #include "app/startup/command_line.h"
 
+#include "app/files/shown_text.h"
 #include "app/plan/card_export_options.h"
 #include "app/ports/port_commands.h"
 
@@ -108,12 +109,12 @@ TCommandLineResult ParseCommandLine(const QStringList& arguments) {
   if (!parser.parse(arguments.isEmpty() ? QStringList{program} : arguments)) {
     const QStringList unknown = parser.unknownOptionNames();
     if (!unknown.isEmpty())
-      return fail(QStringLiteral("unknown option '") + AsTyped(arguments, unknown.first()) +
+      return fail(QStringLiteral("unknown option '") + ShownValue(AsTyped(arguments, unknown.first())) +
                   QLatin1Char('\''));
-    return fail(parser.errorText().remove(QLatin1Char('\n')));
+    return fail(ShownValue(parser.errorText().remove(QLatin1Char('\n'))));
   }
   if (!parser.positionalArguments().isEmpty()) {
-    return fail(QStringLiteral("unexpected argument '") + parser.positionalArguments().first() +
+    return fail(QStringLiteral("unexpected argument '") + ShownValue(parser.positionalArguments().first()) +
                 QLatin1Char('\''));
   }
   const QStringList toolkit = [] {

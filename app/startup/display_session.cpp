@@ -68,6 +68,19 @@ QStringList PlatformKeysIn(const QString& folder) {
   return keys;
 }
 
+// The folders the toolkit looks in for platform plugins, in its order.
+QStringList PlatformFolders(const QString& ExtraPluginPath) {
+  QStringList folders;
+  if (!ExtraPluginPath.isEmpty()) folders << ExtraPluginPath;
+  for (const QString& folder :
+       qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH").split(u':', Qt::SkipEmptyParts))
+    folders << folder;
+  for (const QString& folder : qEnvironmentVariable("QT_PLUGIN_PATH").split(u':', Qt::SkipEmptyParts))
+    folders << folder + QStringLiteral("/platforms");
+  folders << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
+  return folders;
+}
+
 }  // namespace
 
 QString ChoosePlatform(const TSessionFacts& facts) {
@@ -131,14 +144,7 @@ bool WaylandAnswers(const QString& Name, int TimeoutMs) {
 }
 
 QString UnknownPlatformProblem(const QString& Platform, const QString& ExtraPluginPath) {
-  QStringList folders;
-  if (!ExtraPluginPath.isEmpty()) folders << ExtraPluginPath;
-  for (const QString& folder :
-       qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH").split(u':', Qt::SkipEmptyParts))
-    folders << folder;
-  for (const QString& folder : qEnvironmentVariable("QT_PLUGIN_PATH").split(u':', Qt::SkipEmptyParts))
-    folders << folder + QStringLiteral("/platforms");
-  folders << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
+  const QStringList folders = PlatformFolders(ExtraPluginPath);
   QStringList installed;
   for (const QString& folder : folders) installed += PlatformKeysIn(folder);
   installed.removeDuplicates();
@@ -173,4 +179,27 @@ QString DisplayProblem(const TSessionFacts& facts, const QString& Platform, cons
   }
   return QStringLiteral("Settings: cannot open the X display \"") + DisplayName +
          QStringLiteral("\"; this program needs a graphical session.");
+}
+
+QString PlatformLoadProblem(const QString& Platform) {
+  QString failure;
+  for (const QString& folder : PlatformFolders(QString())) {
+    const QDir dir(folder);
+    for (const QString& file : dir.entryList(QDir::Files)) {
+      QPluginLoader loader(dir.filePath(file));
+      const QJsonArray names = loader.metaData()
+                                   .value(QStringLiteral("MetaData"))
+                                   .toObject()
+                                   .value(QStringLiteral("Keys"))
+                                   .toArray();
+      if (!names.contains(QJsonValue(Platform))) continue;
+      // Loaded once, it stays loaded: the toolkit takes this very library instead of reading the
+      // file again.
+      if (loader.load()) return {};
+      failure = loader.errorString().simplified();
+    }
+  }
+  if (failure.isEmpty())
+    return QStringLiteral("the display platform \"%1\" is not installed or cannot be read").arg(Platform);
+  return QStringLiteral("the display platform \"%1\" cannot be loaded (%2)").arg(Platform, failure);
 }

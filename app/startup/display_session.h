@@ -38,6 +38,12 @@ bool WaylandAnswers(const QString& Name, int TimeoutMs = kDisplayAnswerMs);
 // installed. ExtraPluginPath is the -platformpluginpath argument, if any.
 QString UnknownPlatformProblem(const QString& Platform, const QString& ExtraPluginPath = QString());
 
+// Why the toolkit could not start on the platform plugin named `Platform` ("offscreen"), as a
+// reason for one line; empty when the plugin is found and loads. It is loaded here and stays
+// loaded, so the toolkit, which ends the program with an abort when its platform fails, finds
+// it loaded.
+QString PlatformLoadProblem(const QString& Platform);
+
 // Why no window can be opened on the platform that will be used, as one line for the
 // user; empty when there is no known problem. Platform is the chosen one (possibly empty:
 // the toolkit's default).

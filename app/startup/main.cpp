@@ -6,11 +6,17 @@
 #include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
+#include <memory>
 
 #include "BoardSetup/platform/application.h"
+#include "app/files/checked_file.h"
 #include "app/files/native_name.h"
 #include "app/files/settings_store.h"
+#include "app/files/shown_text.h"
+#include "app/files/standard_streams.h"
 #include "app/page/main_form.h"
+#include "app/plan/card_export_options.h"
+#include "app/plan/jumper_card.h"
 #include "app/plan/plan_store.h"
 #include "app/ports/port_commands.h"
 #include "app/startup/card_export_command.h"
@@ -25,26 +31,58 @@ namespace {
 // How long a second start waits for the running window to answer.
 constexpr int kHandOverMs = 5000;
 
+// The file the card export is drawing for, named in the line that a fatal toolkit error ends
+// the export with.
+QString gExportTarget;
+
 // The card export runs from scripts, often where there is no display: it draws on the
 // offscreen platform and never opens a window.
 // A script reads the one line the export prints; the toolkit's own notes about the session
-// (no runtime folder, fonts) are not for it. Errors still go through.
+// (no runtime folder, fonts) are not for it. Errors still go through. A fatal error (the
+// platform plugin could not be started after all) ends the export with one line and exit code 1
+// instead of an abort and a core dump.
 void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg) return;
+  if (type == QtFatalMsg && !gExportTarget.isEmpty()) {
+    const QString reason = message.contains(QStringLiteral("platform plugin"))
+                               ? QStringLiteral("the offscreen display platform could not be started")
+                               : WithControlsEscaped(message.section(u'\n', 0, 0));
+    std::fprintf(
+        stderr, "%s\n",
+        NameToBytes(QStringLiteral("Cannot write %1: %2").arg(ShownName(gExportTarget), reason)).constData());
+    _exit(kExitWriteFailed);
+  }
   std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
 int ExportCardAndExit(char** argv, const TCommandLineResult& commandLine) {
   qInstallMessageHandler(QuietMessages);
-  // The export draws offscreen whatever platform the environment or the command line names: it
-  // needs no display, and one that cannot open would end the program. The toolkit's own
-  // arguments (-platform, -display) are therefore not handed on to it.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Only the drawn cards need the toolkit's drawing, and so a platform; the text needs neither.
+  const QString file = commandLine.Values.value(QLatin1String(kExportCardOption)).value(0);
+  const std::optional<TCardFormat> format = CardFormatOf(file);
+  const bool draws = format && *format != TCardFormat::Text;
   int toolkitArgc = 1;
-  QGuiApplication application(toolkitArgc, argv);
-  QGuiApplication::setApplicationName(QStringLiteral("Setup"));
-  QTextStream out(stdout);
-  QTextStream err(stderr);
+  std::unique_ptr<QCoreApplication> application;
+  if (draws) {
+    // The export draws offscreen whatever platform the environment or the command line names: it
+    // needs no display, and one that cannot open would end the program. The toolkit's own
+    // arguments (-platform, -display) are therefore not handed on to it.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The toolkit ends the program with an abort when its platform cannot be loaded; the plugin
+    // is loaded first, so that a missing or damaged one is said in one line.
+    if (const QString problem = PlatformLoadProblem(QStringLiteral("offscreen")); !problem.isEmpty()) {
+      QTextStream err(&TStandardStream::Error());
+      err << QStringLiteral("Cannot write %1: %2").arg(ShownName(file), problem) << Qt::endl;
+      return kExitWriteFailed;
+    }
+    gExportTarget = file;
+    application = std::make_unique<QGuiApplication>(toolkitArgc, argv);
+  } else {
+    application = std::make_unique<QCoreApplication>(toolkitArgc, argv);
+  }
+  QCoreApplication::setApplicationName(QStringLiteral("Setup"));
+  QTextStream out(&TStandardStream::Output());
+  QTextStream err(&TStandardStream::Error());
   const TSettingsFile store;
   return RunCardExport(commandLine.Values, LoadChannelPlan(store), QDate::currentDate(), out, err,
                        store.Unreadable() ? store.Problem() : QString());
@@ -58,11 +96,9 @@ QStringList ArgumentsOf(int argc, char** argv) {
   return arguments;
 }
 
-void Print(FILE* stream, const QString& text) {
+void Print(TStandardStream& stream, const QString& text) {
   if (text.isEmpty()) return;
-  const QByteArray bytes = NameToBytes(text);
-  std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
-  std::fflush(stream);
+  stream.write(NameToBytes(text));
 }
 
 // Finds out which platform the window can open on, before the toolkit would try (it ends the
@@ -92,15 +128,13 @@ QString PreparePlatform(const QStringList& arguments) {
   return DisplayProblem(facts, platform, displayName);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   // The command line is read before any window system is opened, so --help and --version
   // work anywhere. One parser reads it for the window and the export alike.
   const QStringList arguments = ArgumentsOf(argc, argv);
   const TCommandLineResult commandLine = ParseCommandLine(arguments);
-  Print(stdout, commandLine.Output);
-  Print(stderr, commandLine.Error);
+  Print(TStandardStream::Output(), commandLine.Output);
+  Print(TStandardStream::Error(), commandLine.Error);
   if (commandLine.Action == clExit) return commandLine.ExitCode;
   // The serial port commands need no window either.
   if (AsksForPortCommand(commandLine.Values)) return PortCommandMain(argc, argv, commandLine.Values);
@@ -115,13 +149,14 @@ int main(int argc, char** argv) {
   switch (TSingleInstance::HandOver(settingsFolder, kHandOverMs)) {
     case TSingleInstance::THandOver::Raised: return 0;
     case TSingleInstance::THandOver::NoAnswer:
-      Print(stderr, QStringLiteral("Settings: the program is running already but does not answer.\n"));
+      Print(TStandardStream::Error(),
+            QStringLiteral("Settings: the program is running already but does not answer.\n"));
       return 1;
     case TSingleInstance::THandOver::NoneRunning: break;
   }
 
   if (const QString problem = PreparePlatform(arguments); !problem.isEmpty()) {
-    Print(stderr, problem + QLatin1Char('\n'));
+    Print(TStandardStream::Error(), problem + QLatin1Char('\n'));
     return 1;
   }
 
@@ -151,3 +186,7 @@ int main(int argc, char** argv) {
   delete MainForm;
   return exitCode;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return WithStandardStreamsChecked(Run(argc, argv)); }

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 namespace real_files {
 
@@ -65,6 +66,13 @@ inline bool WriteAll(const QByteArray& path, const QByteArray& bytes) {
   if (fd < 0) return false;
   const bool ok = write(fd, bytes.constData(), bytes.size()) == bytes.size();
   return close(fd) == 0 && ok;
+}
+
+// Dates a file back two minutes, as a new file left behind by a save long gone.
+inline bool MakeOld(const QByteArray& path) {
+  const timespec twoMinutesAgo{time(nullptr) - 120, 0};
+  const timespec times[2] = {twoMinutesAgo, twoMinutesAgo};
+  return utimensat(AT_FDCWD, path.constData(), times, 0) == 0;
 }
 
 inline bool IsFifo(const QByteArray& path) {

@@ -339,6 +339,7 @@ TEST_P(TheProgram, PrintsOneLineAndEndsWithTheRightCode) {
   const QByteArray err = program.readAllStandardError();
   const QByteArray& said = row.exitCode == 0 ? out : err;
   EXPECT_EQ(said.count('\n'), 1) << "one line: " << said.constData() << "|" << (out + err).constData();
+  EXPECT_LT(said.size(), 1000) << "a short line";
   EXPECT_TRUE(said.contains(row.says)) << said.constData();
   if (row.file != nullptr) {
     QByteArray name = row.file;
@@ -397,6 +398,24 @@ const TProgramRow kProgramRows[] = {
      1,
      "not a regular file",
      nullptr},
+    {"export_names_a_file_with_a_newline_in_one_line",
+     nullptr,
+     {"--export-card", "@/missing/two\nlines.txt"},
+     1,
+     "missing/two\\nlines.txt: No such file or directory",
+     nullptr},
+    {"export_quotes_a_long_value_shortly",
+     nullptr,
+     {"--export-card", "@/card.txt", "--channel", "A=" + QByteArray(100000, 'x')},
+     2,
+     "--channel A=xxxxxxxxxx",
+     nullptr},
+    {"apply_ports_with_a_port_given_twice",
+     nullptr,
+     {"--apply-ports", "--port", "A=/dev/null", "--port", "A=/dev/zero"},
+     2,
+     "--port A=/dev/null and --port A=/dev/zero: channel A given twice",
+     nullptr},
     {"window_on_a_bogus_platform",
      [](TProgramRun& r) { r.env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("bogus")); },
      {},
@@ -442,6 +461,31 @@ const TProgramRow kProgramRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rows, TheProgram, ::testing::ValuesIn(kProgramRows),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Output that never reached standard output is no success, as for the system's own tools: the
+// program says so on standard error and ends with 1.
+TEST(TheProgramOnce, OutputThatCannotBeWrittenEndsWithExitCode1) {
+  const QStringList commands[] = {
+      {QStringLiteral("--help")},
+      {QStringLiteral("--version")},
+      {QStringLiteral("--list-ports")},
+      {QStringLiteral("--export-card"), QStringLiteral("@/card.txt")},
+  };
+  for (const QStringList& command : commands) {
+    TProgramRun run;
+    QStringList arguments;
+    for (const QString& a : command) arguments << QString(a).replace(u'@', run.dir.path());
+    QProcess program;
+    program.setProcessEnvironment(run.env);
+    program.setStandardOutputFile(QStringLiteral("/dev/full"));
+    program.start(QStringLiteral(SETTINGS_PROGRAM), arguments);
+    ASSERT_TRUE(program.waitForFinished(60000)) << "the program must end by itself";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1) << command.join(u' ').toStdString();
+    EXPECT_EQ(program.readAllStandardError(), "Settings: write error: No space left on device\n")
+        << command.join(u' ').toStdString();
+  }
+}
 
 // One window per user and settings folder: a second start brings the first to the front and
 // ends with 0; a start with another settings folder opens its own; an export runs alongside.

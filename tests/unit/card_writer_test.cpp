@@ -70,6 +70,12 @@ void ExpectOnly(const TScene& scene, QStringList names) {
   EXPECT_EQ(found, names);
 }
 
+mode_t ModeOf(const QByteArray& path) {
+  struct stat status {};
+  if (stat(path.constData(), &status) != 0) return 0;
+  return status.st_mode & 07777;
+}
+
 TChannelPlan WithUnreadChannel() {
   TChannelPlan plan = mode_table::MixedPlan();
   plan.SetUnread(2, QStringLiteral("rs485-4wterm"));
@@ -225,22 +231,67 @@ const TRow kRows[] = {
        ASSERT_TRUE(WriteAll(s.Target, kOldCard));
      },
      kWritten, "", [](const TScene& s) { EXPECT_TRUE(HoldsTheCard(s.Target)); }},
-    {"leftover_of_a_killed_save_is_removed",
+    {"leftovers_older_than_a_minute_are_removed_from_the_folder",
      [](TScene& s) {
        s.Target = s.In("card.txt");
+       // Left by a killed save of this name and by one of another card in the same folder.
        ASSERT_TRUE(WriteAll(s.In(".card.txt.new-Ab12Cd"), "half a card"));
-       // A save still at work holds its file locked; that one stays.
+       ASSERT_TRUE(WriteAll(s.In(".other.pdf.new-Xy34Zw"), "half of another card"));
+       ASSERT_TRUE(MakeOld(s.In(".card.txt.new-Ab12Cd")));
+       ASSERT_TRUE(MakeOld(s.In(".other.pdf.new-Xy34Zw")));
+       // A save still at work holds its file locked; that one stays however old it is.
        const QByteArray busy = s.In(".card.txt.new-Busy01");
        ASSERT_TRUE(WriteAll(busy, "being written"));
+       ASSERT_TRUE(MakeOld(busy));
        s.HeldFd = open(busy.constData(), O_RDONLY | O_CLOEXEC);
        ASSERT_EQ(flock(s.HeldFd, LOCK_EX), 0);
+       // One just made may belong to a save that has not locked it yet.
+       ASSERT_TRUE(WriteAll(s.In(".card.png.new-Young1"), "just begun"));
        // Files of the user's own that only look alike are not touched.
        ASSERT_TRUE(WriteAll(s.In("card.txt.backup"), "kept"));
+       ASSERT_TRUE(WriteAll(s.In(".notes.new-short"), "kept"));
+       ASSERT_TRUE(MakeOld(s.In(".notes.new-short")));
      },
      kWritten, "",
      [](const TScene& s) {
-       ExpectOnly(s, {"card.txt", ".card.txt.new-Busy01", "card.txt.backup"});
+       ExpectOnly(s, {"card.txt", ".card.txt.new-Busy01", ".card.png.new-Young1", "card.txt.backup",
+                      ".notes.new-short"});
      }},
+    {"another_users_leftover_stays",
+     [](TScene& s) {
+       if (!IsRoot()) {
+         s.Skip = QStringLiteral("needs root to leave a file as another user");
+         return;
+       }
+       s.Target = s.In("card.txt");
+       const QByteArray theirs = s.In(".card.txt.new-Their5");
+       ASSERT_TRUE(WriteAll(theirs, "another user's"));
+       ASSERT_TRUE(MakeOld(theirs));
+       ASSERT_EQ(chown(theirs.constData(), kOtherUser, kOtherUser), 0);
+     },
+     kWritten, "",
+     [](const TScene& s) {
+       ExpectOnly(s, {"card.txt", ".card.txt.new-Their5"});
+     }},
+    {"set_id_bits_do_not_pass_to_a_new_owner",
+     [](TScene& s) {
+       if (!IsRoot()) {
+         s.Skip = QStringLiteral("needs root to write over another user's file");
+         return;
+       }
+       s.Target = s.In("card.txt");
+       ASSERT_TRUE(WriteAll(s.Target, kOldCard));
+       ASSERT_EQ(chown(s.Target.constData(), kOtherUser, kOtherUser), 0);
+       ASSERT_EQ(chmod(s.Target.constData(), 06755), 0);
+     },
+     kWritten, "", [](const TScene& s) { EXPECT_EQ(ModeOf(s.Target), 0755u); }},
+    {"set_id_bits_stay_with_the_same_owner",
+     [](TScene& s) {
+       s.Target = s.In("card.txt");
+       ASSERT_TRUE(WriteAll(s.Target, kOldCard));
+       ASSERT_EQ(chmod(s.Target.constData(), 06750), 0);
+     },
+     kWritten, "", [](const TScene& s) { EXPECT_EQ(ModeOf(s.Target), 06750u); }},
     {"channel_not_set_is_not_printed", [](TScene& s) { s.Target = s.In("card.txt"); }, kRefused,
      "Channel C (saved value \"rs485-4wterm\")", [](const TScene& s) { ExpectOnly(s, {}); },
      WithUnreadChannel()},

@@ -281,6 +281,8 @@ const TRow kRows[] = {
        s.Write("[ChannelPlan]\nA=off\n");
        ASSERT_TRUE(WriteAll(s.File() + ".Xy12Zw", "[ChannelPlan]\nA=rs"));
        ASSERT_TRUE(WriteAll(Bytes(s.Dir.path()) + "/.Settings.ini.new-Ab12Cd", "[ChannelPlan]\n"));
+       ASSERT_TRUE(MakeOld(s.File() + ".Xy12Zw"));
+       ASSERT_TRUE(MakeOld(Bytes(s.Dir.path()) + "/.Settings.ini.new-Ab12Cd"));
      },
      {kOff, kRS232, kRS232, kRS232},
      false,

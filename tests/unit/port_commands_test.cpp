@@ -59,11 +59,22 @@ TEST(PortCommands, WrongCommandLinesEndWithExitCode2AndSayWhy) {
       {{{"test-port", {"/dev/ttyS4"}}, {"seconds", {"0"}}}, "above 0"},
       {{{"test-port", {"/dev/ttyS4"}}, {"seconds", {"nan"}}}, "above 0"},
       {{{"test-port", {"/dev/ttyS4"}}, {"seconds", {"100000"}}}, "at most a day"},
+      // One rule for every option that names a channel: each channel once.
+      {{{"apply-ports", {}}, {"port", {"A=/dev/ttyS4", "a=/dev/ttyS5"}}},
+       "--port A=/dev/ttyS4 and --port a=/dev/ttyS5: channel A given twice"},
+      {{{"apply-ports", {}}, {"port", {"B=none", "B=/dev/ttyS5"}}}, "channel B given twice"},
+      {{{"apply-ports", {}}, {"channel", {"C=rs232", "C=rs422"}}}, "channel C given twice"},
+      // A value is quoted shortly, and a control character in it cannot start a second line.
+      {{{"apply-ports", {}}, {"port", {"A=" + QString(100000, u'x')}}}, "(100002 characters)"},
+      {{{"apply-ports", {}}, {"port", {"A=tty\nS4"}}}, "--port A=tty\\nS4: give the device's full path"},
+      {{{"test-port", {"/dev/ttyS4"}}, {"baud", {QString(5000, u'9')}}}, "(5000 characters)"},
   };
   for (const auto& c : cases) {
     const Outcome outcome = RunCommand(c.values);
     EXPECT_EQ(outcome.code, kPortExitUsage) << c.says;
     EXPECT_TRUE(outcome.err.contains(QLatin1String(c.says))) << outcome.err.toStdString();
+    EXPECT_EQ(outcome.err.count(u'\n'), 1) << "one line: " << outcome.err.toStdString();
+    EXPECT_LT(outcome.err.size(), 400) << outcome.err.toStdString();
     EXPECT_TRUE(outcome.out.isEmpty()) << outcome.out.toStdString();
   }
 }
