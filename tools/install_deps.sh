@@ -30,7 +30,9 @@ test=(
   libqt6opengl6-dev                     # QUiLoader (Qt6::UiTools) needs the OpenGL widgets module's CMake files
   umockdev                              # port listing against described devices
 )
-bench=("${run[@]}" python3 libbenchmark-dev)
+bench=("${run[@]}" python3 libbenchmark-dev
+  mutter dbus-daemon # the window table under GNOME's window manager too, with a session bus of its own
+)
 package=("${run[@]}" python3 librsvg2-bin dpkg-dev file qt6-tools-dev designer-qt6 lintian doxygen)
 fresh=(debootstrap git imagemagick)
 
