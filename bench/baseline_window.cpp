@@ -118,6 +118,7 @@ int main(int argc, char** argv) {
 
   std::int64_t firstPaintAt = 0;
   double firstPaintCpu = 0.0;
+  long firstPaintRss = 0;
   bool firstPaintReported = false;
   bool boardPainted = false;
   app.SetAfterEvent([&](QObject* receiver, QEvent::Type type, int depth) {
@@ -126,11 +127,14 @@ int main(int argc, char** argv) {
         window->windowHandle() != nullptr && window->windowHandle()->isExposed()) {
       firstPaintAt = NowNs();
       firstPaintCpu = ProcessCpuMs();
+      firstPaintRss = PeakResidentKiB();
+      ProfilerMark("first_paint");
     }
     if (depth != 0 || firstPaintAt == 0 || firstPaintReported) return;
     firstPaintReported = true;
     Report("first_paint_ms", MsBetween(LaunchNs(), firstPaintAt));
     Report("first_paint_cpu_ms", firstPaintCpu);
+    Report("first_paint_rss_kib", static_cast<double>(firstPaintRss));
     if (enters > 0 || zoomPan > 0) {
       QCoreApplication::exit(0);
     } else {

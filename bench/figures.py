@@ -5,9 +5,11 @@ and with Fit to Window on a 1920 x 1080 screen), peak resident memory of a start
 run, the help window's delay after the first idle moment, the first and later hovers of the
 "Mode Settings" circle, a zoom step's repaint, a zoom step and a scroll step of a board zoomed
 to 400 % on a 1920 x 1080 screen (against a stock scroll area), and the ring drawing at ratios 1 and 2 (from
-ring_bench's JSON).
+ring_bench's JSON). Then the start-up and the hovers again on a real X server under each
+window manager named (openbox and mutter by default, each on an Xvfb of its own; see
+desktop.py), so that a figure that holds only under one of them shows.
 
-Usage: figures.py BUILD_DIR [--runs N] [--enters N] [--ring-json FILE]
+Usage: figures.py BUILD_DIR [--runs N] [--enters N] [--ring-json FILE] [--desktops openbox,mutter|none]
 """
 
 import argparse
@@ -18,6 +20,8 @@ import statistics
 import sys
 import tempfile
 import time
+
+from desktop import SCREEN, Desktop, DesktopError, missing_programs
 
 BENCH_PREFIX = "BENCH "
 GIVE_UP_SECONDS = 60
@@ -113,7 +117,10 @@ def main():
     parser.add_argument("--runs", type=int, default=21)
     parser.add_argument("--enters", type=int, default=11, help="enters per hover run (the first creates the popup)")
     parser.add_argument("--ring-json")
+    parser.add_argument("--desktops", default=os.environ.get("BENCH_DESKTOPS", "openbox,mutter"),
+                        help="window managers on Xvfb for the rows on X, comma-separated, or 'none'")
     options = parser.parse_args()
+    desktops = [d for d in options.desktops.split(",") if d and d != "none"]
 
     bench = os.path.join(options.build, "bench")
     product = os.path.join(bench, "product_window")
@@ -179,6 +186,28 @@ def main():
             shutil.rmtree(zoom_config, ignore_errors=True)
             runs[key].append(launch(program, ["--zoom-pan=3"], zoom_env))
         print(f"  run {index + 1} of {options.runs} done", file=sys.stderr)
+
+    # The start-up and the hovers on a real X server, under each window manager.
+    desktop_notes = []
+    for name in desktops:
+        lacking = missing_programs(name)
+        if lacking:
+            desktop_notes.append(f"{name}: not run, missing {', '.join(lacking)}")
+            continue
+        for key in ("product", "baseline", "product_hover", "baseline_hover"):
+            runs[f"{name}_{key}"] = []
+        try:
+            with Desktop(name) as desktop:
+                x_env = desktop.env(env)
+                for index in range(options.runs):
+                    order = (lambda pair: pair) if index % 2 == 0 else (lambda pair: list(reversed(pair)))
+                    for key, program, args in order([("product", product, []), ("baseline", baseline, [])]):
+                        runs[f"{name}_{key}"].append(launch(program, args, x_env))
+                    for key, program in order([("product_hover", product), ("baseline_hover", baseline)]):
+                        runs[f"{name}_{key}"].append(launch(program, [hover], x_env))
+                    print(f"  {name}: run {index + 1} of {options.runs} done", file=sys.stderr)
+        except DesktopError as error:
+            desktop_notes.append(f"{name}: {error}")
     shutil.rmtree(scratch, ignore_errors=True)
 
     failed = [key for key, done in runs.items() for run in done if run.status != 0]
@@ -234,24 +263,24 @@ def main():
         return "-" if ok is None else ("yes" if ok else "NO")
 
     rows = [
-        ("Start-up to first complete paint (ms)", start_p, start_b, 1, start_r, "ratio <= 1.1",
-         None if start_r is None else start_r <= 1.1),
+        ("Start-up to first complete paint (ms)", start_p, start_b, 1, start_r, "ratio <= 1.05",
+         None if start_r is None else start_r <= 1.05),
         ("  processor time until then (ms)", cpu_p, cpu_b, 1, cpu_r, "(for reading the above)", None),
         ("Start-up at device pixel ratio 2 (ms)", start2_p, start2_b, 1, start2_r, "ratio <= 1.2",
          None if start2_r is None else start2_r <= 1.2),
         ("  processor time until then, ratio (-)", None, None, 1, cpu2_r, "(for reading the above)", None),
         (f"Start-up, Fit to Window on {FIT_SCREEN[0]}x{FIT_SCREEN[1]} (ms)", startf_p, startf_b, 1, startf_r,
-         "ratio <= 1.2", None if startf_r is None else startf_r <= 1.2),
+         "ratio <= 1.1", None if startf_r is None else startf_r <= 1.1),
         ("  processor time until then, ratio (-)", None, None, 1, cpuf_r, "(for reading the above)", None),
         ("  fitted board width (pixels)", fit_width, None, 0, None, ">= 1200 (reported)", None),
-        ("Peak resident memory, start-paint-exit (MiB)", rss_p, rss_b, 1, rss_r, "ratio <= 1.25",
-         None if rss_r is None else rss_r <= 1.25),
+        ("Peak resident memory, start-paint-exit (MiB)", rss_p, rss_b, 1, rss_r, "ratio <= 1.05",
+         None if rss_r is None else rss_r <= 1.05),
         ("Help window after first idle moment (ms)", help_p, None, 1, None, "about 100 (reported)", None),
         ("  of which the idle handler building it (ms)", build_p, None, 1, None, "(for reading the above)", None),
         ("First hover, popup created (ms)", first_p, first_b, 2, ratio(first_p, first_b), "<= 16 ms",
          None if first_p is None else first_p <= 16),
-        ("Later hover, popup shown again (ms)", later_p, later_b, 2, ratio(later_p, later_b), "< 2 ms",
-         None if later_p is None else later_p < 2),
+        ("Later hover, popup shown again (ms)", later_p, later_b, 2, ratio(later_p, later_b), "<= stock popup's",
+         None if ratio(later_p, later_b) is None else ratio(later_p, later_b) <= 1),
         ("Zoom step, until repainted (ms)", zoom_ms, None, 2, None, "<= 16 ms",
          None if zoom_ms is None else zoom_ms <= 16),
         ("  processor time of a step (ms)", zoom_cpu, None, 2, None, "(for reading the above)", None),
@@ -269,6 +298,21 @@ def main():
         ("Ring at ratio 2, looks of 562x162 (ns/pixel)", ring2_p, ring2_b, 3, ratio(ring2_p, ring2_b),
          "ratio <= 0.33 (3x faster)", None if ratio(ring2_p, ring2_b) is None else ratio(ring2_p, ring2_b) <= 1 / 3),
     ]
+    for name in desktops:
+        if f"{name}_product" not in runs or not runs[f"{name}_product"]:
+            continue
+        sp, sb = per_run(f"{name}_product", "first_paint_ms"), per_run(f"{name}_baseline", "first_paint_ms")
+        sr = paired("first_paint_ms", f"{name}_product", f"{name}_baseline")
+        fp = per_run(f"{name}_product_hover", "hover_first_ms")
+        fb = per_run(f"{name}_baseline_hover", "hover_first_ms")
+        lp, lb = later(f"{name}_product_hover"), later(f"{name}_baseline_hover")
+        rows += [
+            (f"Start-up on X, {name} (ms)", sp, sb, 1, sr, "ratio <= 1.05", None if sr is None else sr <= 1.05),
+            (f"First hover on X, {name} (ms)", fp, fb, 2, ratio(fp, fb), "<= 16 ms",
+             None if fp is None else fp <= 16),
+            (f"Later hover on X, {name} (ms)", lp, lb, 2, ratio(lp, lb), "<= stock popup's",
+             None if ratio(lp, lb) is None else ratio(lp, lb) <= 1),
+        ]
 
     print()
     print(f"Window figures: Qt platform '{platform}', medians of {options.runs} runs "
@@ -276,6 +320,9 @@ def main():
           "medians of neighbouring product/baseline pairs")
     print("Baselines: bare Qt window with the same menus and photograph (at the same size and ratio); "
           "stock Qt popup; a label in a stock scroll area for the steps at 400 %; plain ring loop")
+    if desktops:
+        print(f"Rows 'on X': platform xcb on an Xvfb of {SCREEN} under the window manager named, "
+              f"{options.runs} runs each")
     header = ("Figure", "Product", "Baseline", "Ratio", "Target", "Met?")
     widths = (46, 9, 9, 6, 26, 4)
     line = "  ".join(h.ljust(w) for h, w in zip(header, widths))
@@ -289,6 +336,8 @@ def main():
         print(f"Runs with steps that never repainted (left out of the figures): {', '.join(unfinished)}")
     if failed:
         print(f"Runs that did not end cleanly: {', '.join(sorted(set(failed)))}")
+    for note in desktop_notes:
+        print(f"Rows on X left out: {note}")
     return 0
 
 

@@ -9,6 +9,10 @@
 #include <sstream>
 #include <string>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#endif
+
 namespace {
 
 std::int64_t ClockNs(clockid_t clock) {
@@ -74,4 +78,10 @@ long PeakResidentKiB() {
     status.ignore(1 << 16, '\n');
   }
   return 0;
+}
+
+void ProfilerMark([[maybe_unused]] const char* name) {
+#ifdef CALLGRIND_DUMP_STATS_AT
+  CALLGRIND_DUMP_STATS_AT(name);
+#endif
 }

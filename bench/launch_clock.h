@@ -21,3 +21,8 @@ double ProcessCpuMs();
 
 // Peak resident memory of this process so far, in KiB (VmHWM); 0 where it cannot be read.
 long PeakResidentKiB();
+
+// Under callgrind, ends a part of the profile here (a dump named `name`), so that instruction
+// counts up to a moment (the first complete paint) can be read apart from the rest of the run;
+// nothing otherwise.
+void ProfilerMark(const char* name);

@@ -1,6 +1,7 @@
-// The program as app/startup/main.cpp starts it, timed from outside: the same application object
-// calls and the same main form, with hooks that only watch events. It prints what it
-// measured as "BENCH name=value" lines on standard output.
+// The program as app/startup/main.cpp starts it, timed from outside: the same hand-over and
+// socket of the one window per user, the same application object calls and the same main form,
+// with hooks that only watch events. It prints what it measured as "BENCH name=value" lines on
+// standard output.
 //
 //   product_window               start, first complete paint, exit (start-up and memory)
 //   product_window --help-window start, first idle moment, help window painted, exit
@@ -16,6 +17,7 @@
 // Every run reports the board's size at the first complete paint (with Fit to Window
 // remembered it is the fitted size, which the baseline is then asked to draw).
 
+#include <QFileInfo>
 #include <QPointer>
 #include <QWindow>
 #include <algorithm>
@@ -29,7 +31,9 @@
 #include "BoardSetup/setupctrls/board/board_highlight.h"
 #include "BoardSetup/setupctrls/board/board_image.h"
 #include "BoardSetup/setupctrls/supporter/setup_supporter.h"
+#include "app/files/settings_store.h"
 #include "app/page/main_form.h"
+#include "app/startup/single_instance.h"
 #include "app/view/board_scroller.h"
 #include "app/view/view_zoom.h"
 #include "bench/hover_probe.h"
@@ -42,6 +46,8 @@ namespace {
 
 // One notch of the mouse wheel scrolls the board by this many pixels.
 constexpr int kPanStep = 60;
+// The program's time limit for the hand-over to a running window.
+constexpr int kHandOverMs = 5000;
 
 enum class TRun { StartUp, HelpWindow, Hover, Zoom, ZoomPan };
 
@@ -123,9 +129,16 @@ class TFirstPaintWatch {
 int main(int argc, char** argv) {
   const TOptions options = ParseOptions(argc, argv);
 
+  // One window per user, as the program keeps it: the hand-over to a running window (none runs
+  // for a settings folder of the run's own), then the socket the window listens on.
+  const QString settingsFolder = QFileInfo(SettingsFilePath()).absolutePath();
+  TSingleInstance::HandOver(settingsFolder, kHandOverMs);
+
   TProbedApplication qtApplication(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Setup"));
   QGuiApplication::setDesktopFileName(QStringLiteral("org.example.NbQuadportSetup"));
+  TSingleInstance instance(settingsFolder);
+  instance.Listen();
   Report("application_ms", MsBetween(LaunchNs(), NowNs()));
 
   Application().Initialize();
@@ -149,6 +162,7 @@ int main(int argc, char** argv) {
   TFirstPaintWatch firstPaint;
   std::int64_t firstPaintAt = 0;
   double firstPaintCpu = 0.0;
+  long firstPaintRss = 0;
   bool firstPaintReported = false;
   bool helpPainted = false;
   std::int64_t helpAt = 0;
@@ -164,6 +178,8 @@ int main(int argc, char** argv) {
         firstPaint.Complete()) {
       firstPaintAt = NowNs();
       firstPaintCpu = ProcessCpuMs();
+      firstPaintRss = PeakResidentKiB();
+      ProfilerMark("first_paint");
     }
     QWidget* help = MainForm->SetSup != nullptr ? MainForm->SetSup->HelpForm() : nullptr;
     if (type == QEvent::Paint && help != nullptr && receiver == help) helpPainted = true;
@@ -175,6 +191,7 @@ int main(int argc, char** argv) {
       firstPaintReported = true;
       Report("first_paint_ms", MsBetween(LaunchNs(), firstPaintAt));
       Report("first_paint_cpu_ms", firstPaintCpu);
+      Report("first_paint_rss_kib", static_cast<double>(firstPaintRss));
       Report("board_width", MainForm->BoardImage1->width());
       Report("board_height", MainForm->BoardImage1->height());
       // The user's way out: the File menu's Exit closes the main form.

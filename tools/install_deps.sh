@@ -32,7 +32,9 @@ test=(
   umockdev                              # port listing against described devices
   strace                                # system calls made to fail one at a time
 )
-bench=("${run[@]}" python3 libbenchmark-dev)
+bench=("${run[@]}" python3 libbenchmark-dev
+  mutter dbus-daemon # the window table under GNOME's window manager too, with a session bus of its own
+)
 package=("${run[@]}" python3 librsvg2-bin dpkg-dev file qt6-tools-dev designer-qt6 lintian doxygen)
 fresh=(debootstrap git imagemagick)
 

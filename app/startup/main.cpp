@@ -146,12 +146,17 @@ int Run(int argc, char** argv) {
 
   // A window is open already for this user and settings: it comes to the front instead.
   const QString settingsFolder = QFileInfo(SettingsFilePath()).absolutePath();
-  switch (TSingleInstance::HandOver(settingsFolder, kHandOverMs)) {
+  // Whatever stands in the way of the hand-over (a program that hangs, a socket nobody accepts
+  // on, a folder someone else made) costs at most the time limit: this start then opens a
+  // window of its own and says why.
+  QString handOverProblem;
+  switch (TSingleInstance::HandOver(settingsFolder, kHandOverMs, &handOverProblem)) {
     case TSingleInstance::THandOver::Raised: return 0;
     case TSingleInstance::THandOver::NoAnswer:
+    case TSingleInstance::THandOver::Unsafe:
       Print(TStandardStream::Error(),
-            QStringLiteral("Settings: the program is running already but does not answer.\n"));
-      return 1;
+            QStringLiteral("Settings: %1; opening a window of its own.\n").arg(handOverProblem));
+      break;
     case TSingleInstance::THandOver::NoneRunning: break;
   }
 

@@ -41,7 +41,7 @@ echo "Depends: $depends"
 bare() { sed 's/(.*)//; s/:.*//; s/[[:space:]]//g'; }
 mapfile -t names < <(tr ',|' '\n' <<<"$depends" | bare | grep -v '^$' | sort -u)
 # fonts-dejavu-extra carries the condensed face the page's texts are laid out for.
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 libqt6network6 libjpeg62-turbo fonts-dejavu-extra; do
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 libqt6printsupport6 libjpeg62-turbo fonts-dejavu-extra; do
   [[ " ${names[*]} " == *" $needed "* ]] || fail "Depends lacks $needed"
 done
 installed() { [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" = "install ok installed" ]; }
