@@ -31,7 +31,7 @@ import sys
 import tempfile
 import time
 
-PROGRAM, PROBE = sys.argv[1], sys.argv[2]
+PROGRAM, PROBE = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 STRACE = os.environ.get("SETUP_STRACE") or shutil.which("strace")
 
 CALLS = ["openat", "read", "write", "fsync", "fchmod", "close", "rename", "unlink"]
