@@ -15,6 +15,7 @@ run=(
   fonts-dejavu-core fonts-dejavu-extra # the page font: DejaVu Sans Condensed, the face the page is laid out for
   xvfb xauth openbox xdotool x11-utils # the virtual X server when there is no display
   imagemagick                          # `import` takes the screenshot
+  qt6-wayland                          # the window on a session that has only Wayland
 )
 test=(
   "${run[@]}" python3 git
@@ -29,6 +30,8 @@ test=(
   qt6-tools-dev designer-qt6            # the form designer plugin and its tests
   libqt6opengl6-dev                     # QUiLoader (Qt6::UiTools) needs the OpenGL widgets module's CMake files
   umockdev                              # port listing against described devices
+  mutter dbus-daemon                    # the real-window tests under GNOME's window manager, on its own session bus
+  weston                                # and on a Wayland compositor without X
 )
 bench=("${run[@]}" python3 libbenchmark-dev)
 package=("${run[@]}" python3 librsvg2-bin dpkg-dev file qt6-tools-dev designer-qt6 lintian doxygen)
