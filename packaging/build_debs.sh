@@ -55,12 +55,16 @@ stage Program "$program"
 stage Runtime "$runtime"
 stage Development "$dev"
 
-# The program's manual page, from the program's own --help.
+# The command's manual page, from the program's own --help.
 man="$work/debian/$program/usr/share/man/man1"
 install -d "$man"
-python3 "$here/make_man_page.py" "$build/Settings" "$version" "$work/Settings.1"
-gzip -9n <"$work/Settings.1" >"$man/Settings.1.gz"
-chmod 644 "$man/Settings.1.gz"
+# Named after the command the install made of the program.
+mapfile -t commands < <(find "$work/debian/$program/usr/bin" -mindepth 1 -maxdepth 1 -printf '%f\n')
+[ ${#commands[@]} -eq 1 ] || fail "the program's package should install one command, has: ${commands[*]}"
+command=${commands[0]}
+python3 "$here/make_man_page.py" "$build/Settings" "$version" "$work/$command.1"
+gzip -9n <"$work/$command.1" >"$man/$command.1.gz"
+chmod 644 "$man/$command.1.gz"
 
 # The runtime's shlibs (a program built against this version needs at least this version) and
 # symbols (the version that brought each exported symbol; packaging_library_symbols keeps it
@@ -119,11 +123,21 @@ control() {
   dpkg-deb --root-owner-group -Zxz --build "$root" "$out/${1}_${version}_${arch}.deb" >/dev/null
 }
 
+# The maintainer scripts register the boot service of the ports, start it where it is enabled
+# and forget it on purge.
+install -d -m 755 "$work/debian/$program/DEBIAN"
+for script in postinst prerm postrm; do
+  install -m 755 "$debian/$program.$script" "$work/debian/$program/DEBIAN/$script"
+done
+
 # The page's texts are laid out for a condensed sans face; this package brings it.
 control "$program" utils "$(join "$(depends "$program")" fonts-dejavu-extra)" \
   "set up the jumpers of the NB-QUADPORT serial card" "$debian/$program.description"
+# The library lies in the architecture's own folder, so the runtimes of several architectures
+# install side by side.
 control "$runtime" libs "$(join "$(depends "$runtime")")" \
-  "board setup components for card setup utilities (runtime)" "$debian/$runtime.description"
+  "board setup components for card setup utilities (runtime)" "$debian/$runtime.description" \
+  "Multi-Arch: same"
 # The headers include Qt's: a page that builds against them needs Qt's development files.
 control "$dev" libdevel "$(join "$runtime (= $version)" "$(depends "$dev")" qt6-base-dev)" \
   "board setup components for card setup utilities (development)" "$debian/$dev.description"

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the manual page of the program Settings from its own --help text, so the page lists
-exactly the options of the program's command-line table.
+"""Writes the manual page of the program's command from its own --help text, so the page lists
+exactly the options of the program's command-line table and names the command as its usage
+line does.
 
-Usage: make_man_page.py SETTINGS_PROGRAM VERSION OUTPUT
+Usage: make_man_page.py PROGRAM VERSION OUTPUT
 """
 
 import os
@@ -46,17 +47,21 @@ def main():
         sys.exit(f"make_man_page: {program} --help ended with {result.returncode}: {result.stderr}")
     text = result.stdout
     lines = text.splitlines()
+    usage = re.match(r"Usage: (\S+) ", lines[0] if lines else "")
+    if not usage:
+        sys.exit("make_man_page: the --help text does not begin with the usage line")
+    command = usage.group(1)
     description = lines[1].strip() if len(lines) > 1 and lines[1].strip() else ""
     found = options(text)
     if not found:
         sys.exit("make_man_page: no options found in the --help text")
     tail = [l.strip() for l in lines if l.strip() and not l.startswith(" ") and "toolkit" in l]
     page = [
-        f'.TH SETTINGS 1 "" "Settings {version}" "User Commands"',
+        f'.TH {roff(command.upper())} 1 "" "{roff(command)} {version}" "User Commands"',
         ".SH NAME",
-        "Settings \\- set up the jumpers of the NB\\-QUADPORT serial card",
+        f"{roff(command)} \\- set up the jumpers of the NB\\-QUADPORT serial card",
         ".SH SYNOPSIS",
-        ".B Settings",
+        f".B {roff(command)}",
         "[\\fIoptions\\fR]",
         ".SH DESCRIPTION",
         roff(description),
@@ -74,14 +79,27 @@ def main():
         ".SH FILES",
         ".TP",
         ".I ~/.config/NbQuadportSetup/Settings.ini",
-        "The remembered view and the channel plan (under \\fB$XDG_CONFIG_HOME\\fR when it is set).",
+        "The remembered view, the channel plan and the channels' ports (under \\fB$XDG_CONFIG_HOME\\fR when",
+        "it is set).",
+        ".TP",
+        ".I /usr/lib/systemd/system/nb\\-quadport\\-apply\\-ports.service",
+        "The service that sets the channels' ports at every start with \\fB\\-\\-apply\\-ports\\fR, from",
+        "root's saved plan; installed disabled, enabled with",
+        "\\fBsystemctl enable nb\\-quadport\\-apply\\-ports.service\\fR.",
+        ".TP",
+        ".I /etc/default/nb\\-quadport\\-apply\\-ports",
+        "Options the service adds to \\fB\\-\\-apply\\-ports\\fR, as",
+        "\\fBAPPLY_PORTS_OPTIONS=\\-\\-port A=/dev/ttyS4 \\-\\-channel A=rs485\\-2w\\fR; optional.",
         ".SH EXIT STATUS",
         ".TP",
         ".B 0",
-        "The window was closed, or the card was written, or the help or version was printed.",
+        "The window was closed, or the card was written, or the help or version was printed; the ports",
+        "were listed (also when there are none); every assigned port took its state; the port test",
+        "passed.",
         ".TP",
         ".B 1",
-        "The card could not be written, or no display could be opened.",
+        "The card could not be written, or no display could be opened; a port did not take its state;",
+        "the port test failed or a port could not be opened.",
         ".TP",
         ".B 2",
         "The command line was wrong.",

@@ -16,6 +16,7 @@ run=(
   fonts-dejavu-core fonts-dejavu-extra # the page font: DejaVu Sans Condensed, the face the page is laid out for
   xvfb xauth openbox xdotool x11-utils # the virtual X server when there is no display
   imagemagick                          # `import` takes the screenshot
+  qt6-wayland                          # the window on a session that has only Wayland
 )
 test=(
   "${run[@]}" python3 git
@@ -31,6 +32,8 @@ test=(
   libqt6opengl6-dev                     # QUiLoader (Qt6::UiTools) needs the OpenGL widgets module's CMake files
   umockdev                              # port listing against described devices
   strace                                # system calls made to fail one at a time
+  mutter dbus-daemon                    # the real-window tests under GNOME's window manager, on its own session bus
+  weston                                # and on a Wayland compositor without X
 )
 bench=("${run[@]}" python3 libbenchmark-dev
   mutter dbus-daemon # the window table under GNOME's window manager too, with a session bus of its own

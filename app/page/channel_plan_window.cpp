@@ -21,6 +21,7 @@
 #include "app/ports/channel_port_controls.h"
 #include "app/view/board_mark.h"
 #include "app/view/page_font.h"
+#include "app/view/readable_colour.h"
 
 using namespace BoardSetup;
 
@@ -118,7 +119,8 @@ void TChannelPlanWindow::BuildRow(int channel, QWidget* parent) {
   row.Mark = new QLabel(row.Frame);
   row.Mark->setObjectName(QStringLiteral("FactoryMark") + TChannelPlan::ChannelLetter(channel));
   QPalette markPalette = row.Mark->palette();
-  markPalette.setColor(QPalette::WindowText, QColor(176, 80, 0));
+  markPalette.setColor(QPalette::WindowText,
+                       ReadableOn(QColor(176, 80, 0), markPalette.color(QPalette::Window)));
   row.Mark->setPalette(markPalette);
 
   row.List = new QComboBox(row.Frame);
@@ -191,7 +193,8 @@ void TChannelPlanWindow::ShowRow(int channel) {
     // chooses one. The card cannot be printed meanwhile.
     row.List->setCurrentIndex(-1);
     row.Mark->setText(QStringLiteral("Not set: choose a mode"));
-    row.Mark->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold"));
+    const QColor notSet = ReadableOn(QColor(0xb0, 0, 0), row.Mark->palette().color(QPalette::Window));
+    row.Mark->setStyleSheet(QStringLiteral("color: %1; font-weight: bold").arg(notSet.name()));
     row.Mark->setToolTip(
         QStringLiteral("The saved value \"%1\" could not be read as a mode").arg(FPlan.UnreadValue(channel)));
     return;
@@ -319,7 +322,10 @@ void TChannelPlanWindow::PlaceClearOfTheBlocks() {
     if (window != this && window->isVisible() && window->inherits("BoardSetup::TPopupForm"))
       popups.append(window->frameGeometry());
   }
-  const QSize outer = frameGeometry().size();
+  // Before the window manager has framed the window its frame is not known: a title bar and
+  // borders are reckoned with, so that the frame does not end up beyond the screen's edge.
+  const QMargins frameGuess = frameGeometry().size() == size() ? QMargins(4, 32, 4, 4) : QMargins();
+  const QSize outer = frameGeometry().size().grownBy(frameGuess);
   // Room for the outline and for a title bar the window manager has not added yet.
   constexpr int kGap = 40;
   const auto kept = [&](QPoint at) {
@@ -354,6 +360,25 @@ void TChannelPlanWindow::PlaceClearOfTheBlocks() {
       const QPoint tried(kept(QPoint(left, place.At.y())).x(), place.At.y());
       if (clear(tried)) {
         move(tried);
+        return;
+      }
+    }
+  }
+  // No room clear of all four blocks: then clear of the one the window outlines, on the screen.
+  QRect outlined = FMark->MarkedRect();
+  if (!outlined.isEmpty()) {
+    outlined.moveTopLeft(board->mapToGlobal(outlined.topLeft()));
+    const QRect keepFree = outlined.adjusted(-kGap / 4, -kGap / 4, kGap / 4, kGap / 4);
+    const QPoint candidates[] = {
+        kept(QPoint(outlined.center().x() - outer.width() / 2, keepFree.bottom() + 1)),
+        kept(QPoint(outlined.center().x() - outer.width() / 2, keepFree.top() - outer.height())),
+        kept(QPoint(keepFree.right() + 1, outlined.center().y() - outer.height() / 2)),
+        kept(QPoint(keepFree.left() - outer.width(), outlined.center().y() - outer.height() / 2)),
+    };
+    for (const QPoint& at : candidates) {
+      const QRect where(at, outer);
+      if (area.contains(where) && !where.intersects(keepFree)) {
+        move(at);
         return;
       }
     }

@@ -2,6 +2,9 @@
 // Settings popup and the plan window both show and edit, and the status line that tells the
 // user the channel, the zoom and what was last saved.
 
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -17,6 +20,43 @@
 #include "app/view/view_zoom.h"
 
 using namespace BoardSetup;
+
+namespace {
+
+// Lets the keys of the given actions past a list's edit field that would take them for its own,
+// so that Ctrl+Z in the popup's mode list undoes the last change of the plan: the field's own
+// text undo has nothing worth keeping there, as the list always ends on a mode's name. The list
+// hands the field every key it is asked about, so both are watched.
+class TActionKeysPastField : public QObject {
+ public:
+  TActionKeysPastField(QComboBox* list, QList<QAction*> actions)
+      : QObject(list), FActions(std::move(actions)) {
+    list->installEventFilter(this);
+    if (list->lineEdit() != nullptr) list->lineEdit()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ShortcutOverride) return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QKeySequence pressed(key->keyCombination());
+    for (const QAction* action : FActions) {
+      for (const QKeySequence& shortcut : action->shortcuts()) {
+        if (shortcut.matches(pressed) == QKeySequence::ExactMatch) {
+          // Left unaccepted, the override lets the shortcut have the key.
+          event->ignore();
+          return true;
+        }
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QList<QAction*> FActions;
+};
+
+}  // namespace
 
 void TMainForm::DeclareEditMenu() {
   FUndoStack = new QUndoStack(this);
@@ -48,6 +88,7 @@ void TMainForm::MakeShortcutsGlobal() {
                           ViewZoom->ActualSizeAction(), UserGuide1}) {
     action->setShortcutContext(Qt::ApplicationShortcut);
   }
+  if (modeCOMBO != nullptr) new TActionKeysPastField(modeCOMBO, {Undo1, Redo1});
 }
 
 void TMainForm::DeclareStatusLine() {

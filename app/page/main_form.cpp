@@ -181,6 +181,12 @@ void TMainForm::changeEvent(QEvent* event) {
   const auto* change = static_cast<QWindowStateChangeEvent*>(event);
   const Qt::WindowStates sized = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
   if ((change->oldState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && !(windowState() & sized)) {
+    // Only a restore the user made counts, and the user can only restore a window on the
+    // screen. Some window managers take the maximised state back and give it again while they
+    // map the window, before it is first exposed; resizing then would keep the restored size
+    // inside the maximised frame for good.
+    const QWindow* window = windowHandle();
+    if (window == nullptr || !window->isExposed()) return;
     // The window manager restores a window that opened maximised to the maximised size,
     // with the title bar above the screen's edge; the declared restored bounds serve better.
     // The first look comes as soon as the loop is free, the others at the window manager's pace.

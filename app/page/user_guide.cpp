@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "BoardSetup/platform/menu_mnemonic.h"
+#include "app/startup/command_name.h"
 
 using namespace BoardSetup;
 
@@ -37,7 +38,7 @@ TUserGuideWindow::TUserGuideWindow(QWidget* parent) : QDialog(parent) {
 }
 
 QString TUserGuideWindow::GuideText() {
-  return QStringLiteral(
+  QString text = QStringLiteral(
       "<h3>Channel plan</h3>"
       "<p>The card has four channels, A to D. <b>Settings, Channel Plan...</b> shows all four side by side: "
       "choose a mode in a channel's list or click its drawn jumpers. The selected channel's block is "
@@ -70,10 +71,10 @@ QString TUserGuideWindow::GuideText() {
       "this "
       "guide.</p>"
       "<h3>Command line</h3>"
-      "<p><code>Settings --export-card card.pdf --channel A=rs485-2w --channel D=off</code> writes a card "
+      "<p><code>{command} --export-card card.pdf --channel A=rs485-2w --channel D=off</code> writes a card "
       "without a window. Modes: <code>rs232</code>, <code>rs422</code>, <code>rs485-4w</code>, "
       "<code>rs485-4w-term</code>, <code>rs485-2w</code>, <code>rs485-2w-term</code>, <code>off</code>. "
-      "<code>Settings --help</code> lists every option.</p>"
+      "<code>{command} --help</code> lists every option.</p>"
       "<h3>Serial ports</h3>"
       "<p>With the card in the computer, each channel is a serial port of Linux, such as "
       "<code>/dev/ttyS4</code>. In <b>Channel Plan</b>, each channel's <b>Port</b> list shows its port; the "
@@ -91,9 +92,12 @@ QString TUserGuideWindow::GuideText() {
       "four-wire RS-485), or wire it to another channel's port and choose that port under "
       "<b>Connection</b> (two-wire RS-485 is tested only this way). The window counts bytes and the frames "
       "lost, damaged or out of order; <b>Stop</b> ends the test at any moment, and the port gets its "
-      "earlier settings back. From a terminal: <code>Settings --list-ports</code>, "
-      "<code>Settings --apply-ports</code>, <code>Settings --test-port /dev/ttyS4 [--peer /dev/ttyS5]</code>."
+      "earlier settings back. From a terminal: <code>{command} --list-ports</code>, "
+      "<code>{command} --apply-ports</code>, "
+      "<code>{command} --test-port /dev/ttyS4 [--peer /dev/ttyS5]</code>."
       "</p>");
+  // The command as the package installs it.
+  return text.replace(QStringLiteral("{command}"), CommandName());
 }
 
 void TUserGuideWindow::showEvent(QShowEvent* event) {

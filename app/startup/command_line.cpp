@@ -5,6 +5,7 @@
 #include "app/files/shown_text.h"
 #include "app/plan/card_export_options.h"
 #include "app/ports/port_commands.h"
+#include "app/startup/command_name.h"
 
 #include <QCommandLineParser>
 
@@ -12,7 +13,6 @@ using namespace BoardSetup;
 
 namespace {
 
-constexpr auto kProgramName = "Settings";
 #ifdef SETUP_VERSION
 constexpr auto kVersion = SETUP_VERSION;
 #else
@@ -81,7 +81,7 @@ QString UsageText() {
   // The parser's own text under the program's own first line: the parser would name
   // whatever it finds (the running file, or a placeholder before any application exists).
   QString text = parser.helpText();
-  text = QStringLiteral("Usage: ") + QLatin1String(kProgramName) + QStringLiteral(" [options]") +
+  text = QStringLiteral("Usage: ") + CommandName() + QStringLiteral(" [options]") +
          text.mid(text.indexOf(QLatin1Char('\n')));
   text +=
       QStringLiteral("\nThe toolkit's own arguments (such as -platform and -display) are accepted too.\n");
@@ -98,7 +98,7 @@ TCommandLineResult ParseCommandLine(const QStringList& arguments) {
   AddCardExportOptions(parser);
   AddPortOptions(parser);
   parser.addOptions(ToolkitOptions());
-  const QString program = QLatin1String(kProgramName);
+  const QString program = CommandName();
 
   const auto fail = [&](const QString& problem) {
     result.Action = clExit;

@@ -2,6 +2,7 @@
 // the line that says why no window opens.
 
 #include "app/startup/display_session.h"
+#include "app/startup/command_name.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -155,8 +156,8 @@ QString UnknownPlatformProblem(const QString& Platform, const QString& ExtraPlug
     named << name;
   }
   installed.sort();
-  return QStringLiteral("Settings: no display platform named \"%1\" is installed (installed: %2).")
-      .arg(named.join(QStringLiteral("\", \"")), installed.join(QStringLiteral(", ")));
+  return QStringLiteral("%1: no display platform named \"%2\" is installed (installed: %3).")
+      .arg(CommandName(), named.join(QStringLiteral("\", \"")), installed.join(QStringLiteral(", ")));
 }
 
 QString DisplayProblem(const TSessionFacts& facts, const QString& Platform, const QString& DisplayName) {
@@ -164,8 +165,8 @@ QString DisplayProblem(const TSessionFacts& facts, const QString& Platform, cons
   if (platform.startsWith(QStringLiteral("wayland"))) {
     if (facts.WaylandDisplay) return {};
     return QStringLiteral(
-               "Settings: no Wayland compositor answers at \"%1\"; this program needs a graphical session.")
-        .arg(facts.WaylandName);
+               "%1: no Wayland compositor answers at \"%2\"; this program needs a graphical session.")
+        .arg(CommandName(), facts.WaylandName);
   }
   // Other platforms than these two report for themselves; the toolkit's default on a Wayland
   // session with a compositor that answers is its Wayland platform, where it has one.
@@ -173,11 +174,12 @@ QString DisplayProblem(const TSessionFacts& facts, const QString& Platform, cons
                      (platform.isEmpty() && !(facts.WaylandDisplay && facts.WaylandPlugin));
   if (!usesX || facts.XReachable) return {};
   if (DisplayName.isEmpty()) {
-    return QStringLiteral(
-        "Settings: no display to open (DISPLAY is not set and no Wayland session was found); this program "
-        "needs a graphical session.");
+    return CommandName() +
+           QStringLiteral(
+               ": no display to open (DISPLAY is not set and no Wayland session was found); this "
+               "program needs a graphical session.");
   }
-  return QStringLiteral("Settings: cannot open the X display \"") + DisplayName +
+  return CommandName() + QStringLiteral(": cannot open the X display \"") + DisplayName +
          QStringLiteral("\"; this program needs a graphical session.");
 }
 

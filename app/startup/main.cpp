@@ -1,5 +1,5 @@
-// The program Settings: command line, display choice, the card export without a window, and
-// the main window's run.
+// The program (Settings in the build folder, installed as its command): command line, display choice, the
+// card export without a window, and the main window's run.
 
 #include <QApplication>
 #include <QDate>
@@ -21,6 +21,7 @@
 #include "app/ports/port_commands.h"
 #include "app/startup/card_export_command.h"
 #include "app/startup/command_line.h"
+#include "app/startup/command_name.h"
 #include "app/startup/display_session.h"
 #include "app/startup/single_instance.h"
 
@@ -155,7 +156,7 @@ int Run(int argc, char** argv) {
     case TSingleInstance::THandOver::NoAnswer:
     case TSingleInstance::THandOver::Unsafe:
       Print(TStandardStream::Error(),
-            QStringLiteral("Settings: %1; opening a window of its own.\n").arg(handOverProblem));
+            CommandName() + QStringLiteral(": %1; opening a window of its own.\n").arg(handOverProblem));
       break;
     case TSingleInstance::THandOver::NoneRunning: break;
   }
@@ -165,8 +166,10 @@ int Run(int argc, char** argv) {
     return 1;
   }
 
+  // The window class (X11's WM_CLASS, instance and class) is the command's name wherever the
+  // program lies, as the desktop entry's StartupWMClass says; the user's own choice stays.
+  if (!qEnvironmentVariableIsSet("RESOURCE_NAME")) qputenv("RESOURCE_NAME", CommandName().toLocal8Bit());
   QApplication qtApplication(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Setup"));
   QApplication::setApplicationVersion(QStringLiteral(SETUP_VERSION));
   // Window managers and docks match the running window to the installed desktop entry
   // by this id.
@@ -176,7 +179,12 @@ int Run(int argc, char** argv) {
   instance.Listen();
 
   Application().Initialize();
+  // The X11 platform names the window class after the application when it makes its first
+  // window, which the main form does as it is declared maximised, and keeps that name for every
+  // later window. The application's name is then the title its message boxes carry.
+  QApplication::setApplicationName(CommandName());
   Application().CreateForm(MainForm);
+  QApplication::setApplicationName(QStringLiteral("Setup"));
   QObject::connect(&instance, &TSingleInstance::activationRequested, MainForm, [] {
     if (MainForm == nullptr) return;
     MainForm->setWindowState(MainForm->windowState() & ~Qt::WindowMinimized);

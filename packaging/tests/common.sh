@@ -19,7 +19,7 @@ check_tree() {
   local root=$1 prefix=$2 id=$3 sizes=$4
   local p=${prefix#/}
   local expected=(
-    "$p/bin/Settings"
+    "$p/bin/nb-quadport-setup"
     "$p/share/applications/$id.desktop"
     "$p/share/metainfo/$id.metainfo.xml"
     "$p/share/icons/hicolor/scalable/apps/$id.svg"
@@ -41,7 +41,7 @@ check_tree() {
     fail "the installed files are not the expected set"
   fi
 
-  local bin="$root/$p/bin/Settings"
+  local bin="$root/$p/bin/nb-quadport-setup"
   [ -x "$bin" ] || fail "$bin is not executable"
   local kind
   kind=$(file -b "$bin")

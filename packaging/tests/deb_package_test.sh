@@ -80,7 +80,7 @@ done
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
 # The manual page lists the program's own options.
-man=$(gzip -dc "$root/usr/share/man/man1/Settings.1.gz")
+man=$(gzip -dc "$root/usr/share/man/man1/nb-quadport-setup.1.gz")
 for section in OPTIONS FILES "EXIT STATUS"; do
   grep -q "^\.SH $section" <<<"$man" || fail "the manual page has no $section section"
 done
@@ -90,7 +90,7 @@ for option in help version export-card channel; do
 done
 rm -rf "$root/usr/share/doc" "$root/usr/share/man"
 check_tree "$root" /usr "$id" "$sizes"
-[[ $(file -b "$root/usr/bin/Settings") == *", stripped"* ]] || fail "the packaged program is not stripped"
+[[ $(file -b "$root/usr/bin/nb-quadport-setup") == *", stripped"* ]] || fail "the packaged program is not stripped"
 echo "package $(basename "$deb"): ok"
 
 # The development package.

@@ -51,9 +51,26 @@ class Image:
         return tuple(self.pixels[i:i + 3])
 
 
+# The window managers a scenario can run under: openbox (the default), or GNOME's mutter as an X11
+# window manager, which wants a session bus (the session starts one of its own for it). E2E_WM
+# names the one to use.
+WINDOW_MANAGERS = {
+    "openbox": ["openbox"],
+    "mutter": ["mutter", "--x11", "--replace"],
+}
+NEEDS_SESSION_BUS = {"mutter"}
+
+
+def window_manager_name():
+    name = os.environ.get("E2E_WM", "openbox")
+    check(name in WINDOW_MANAGERS, f"E2E_WM={name!r}: not one of {', '.join(WINDOW_MANAGERS)}")
+    return name
+
+
 class Session:
-    def __init__(self, program, screen="1280x800x24"):
+    def __init__(self, program, screen="1280x800x24", wm=None):
         self.program = program
+        self.wm = wm or window_manager_name()
         self.shots = os.environ.get("E2E_SHOTS", os.path.join(os.path.dirname(program), "e2e-screenshots"))
         os.makedirs(self.shots, exist_ok=True)
         # Remembered state (the channel plan) goes to a folder of this session's own.
@@ -99,16 +116,20 @@ class Session:
         return f":{number}"
 
     def _start_window_manager(self):
-        """Starts openbox and returns once it manages new windows. Its root window properties
+        """Starts the window manager (openbox unless the session names another) and returns
+        once it manages new windows. Its root window properties
         are set before that: a window mapped in between may be lost and never be shown. So a
         probe window is shown, and replaced, until the window manager has taken one in; a
         window manager that ended at its start is started again, and what it said is reported
         when none was taken in."""
         log = os.path.join(self.config, "wm.log")
+        wm_env = dict(self.env)
+        if self.wm in NEEDS_SESSION_BUS:
+            wm_env["DBUS_SESSION_BUS_ADDRESS"] = self._start_session_bus()
 
         def start():
             with open(log, "ab") as out:
-                return self._spawn(["openbox"], stdout=out, stderr=subprocess.STDOUT)
+                return self._spawn(WINDOW_MANAGERS[self.wm], stdout=out, stderr=subprocess.STDOUT, env=wm_env)
 
         wm = start()
         restarts = 0
@@ -134,6 +155,15 @@ class Session:
         raise Failure(f"window manager did not manage a window within 40 s (started again {restarts} times, "
                       f"X server {server}); it said:\n{said}")
 
+    def _start_session_bus(self):
+        """Starts a session bus of this session's own, ended with it, and returns its address."""
+        bus = self._spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
+                          stdout=subprocess.PIPE)
+        ready, _, _ = select.select([bus.stdout], [], [], 30)
+        address = bus.stdout.readline().decode().strip() if ready else ""
+        check(address, "the session bus did not start within 30 s")
+        return address
+
     def _probe_managed(self):
         """True when the probe window carries the state the window manager gives what it manages."""
         for wid in self._out(["xdotool", "search", "--name", "^e2e-wm-probe$"]).split():
@@ -144,7 +174,8 @@ class Session:
     def _spawn(self, args, **kw):
         kw.setdefault("stdout", subprocess.DEVNULL)
         kw.setdefault("stderr", subprocess.DEVNULL)
-        p = subprocess.Popen(args, env=self.env, **kw)
+        kw.setdefault("env", self.env)
+        p = subprocess.Popen(args, **kw)
         self.procs.append(p)
         return p
 
@@ -388,6 +419,7 @@ def run(scenario, screen="1280x800x24"):
     program = sys.argv[1]
     try:
         session = Session(program, screen)
+        print(f"window manager: {session.wm}")
     except Failure as e:
         print(f"FAILED: {e}")
         sys.exit(1)

@@ -59,9 +59,12 @@ def scenario(s):
     s.click(term_x, term_y)
 
     s.settle(lambda: "C=rs485-4w-term" in settings_text(s), message="channel C's change was not saved")
-    shot = s.screenshot("channel_plan_changed_c")
-    check(near(shot.pixel(term_x, term_y), CAP), "channel C's termination shows no cap after the click")
-    check(near(shot.pixel(term_x, rows[1][0]), CAP), "channel C's RS485 Mode TX shows no cap after the click")
+    # A compositing window manager shows the window's new pixels a frame or more later.
+    def changed_shown():
+        shot = s.screenshot("channel_plan_changed_c")
+        return shot if near(shot.pixel(term_x, term_y), CAP) and near(shot.pixel(term_x, rows[1][0]), CAP) else None
+    shot = s.settle(changed_shown, timeout=30,
+                    message="channel C's termination or RS485 Mode TX shows no cap after the click")
     # A save writes only the channel that changed, so channel A keeps whatever the file (or
     # another program) has for it: here nothing, the factory mode.
     check("A=" not in settings_text(s), "channel A was written although only C changed")

@@ -24,8 +24,8 @@ def run(args, env_changes):
 NO_DISPLAY = {"DISPLAY": None, "WAYLAND_DISPLAY": None, "QT_QPA_PLATFORM": None, "XDG_SESSION_TYPE": None}
 CASES = [
     # args, environment, exit code, text on stdout, text on stderr, stderr lines
-    (["--help"], NO_DISPLAY, 0, "Usage: Settings [options]", "", 0),
-    (["--version"], NO_DISPLAY, 0, "Settings ", "", 0),
+    (["--help"], NO_DISPLAY, 0, "Usage: nb-quadport-setup [options]", "", 0),
+    (["--version"], NO_DISPLAY, 0, "nb-quadport-setup ", "", 0),
     (["--no-such-option"], NO_DISPLAY, 2, "", "unknown option '--no-such-option'", 1),
     ([], NO_DISPLAY, 1, "", "needs a graphical session", 1),
     ([], dict(NO_DISPLAY, DISPLAY=":5999"), 1, "", "\":5999\"", 1),

@@ -1,7 +1,13 @@
-"""The main window opens maximised with the board photograph centred, and File, Exit ends
-the program with exit code 0."""
+"""The main window opens maximised with the board photograph centred, its window class is the
+command the desktop entry starts and names, and File, Exit ends the program with exit code 0."""
+
+import os
+import re
 
 from harness import check, run
+
+DESKTOP_ENTRY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "packaging",
+                             "org.example.NbQuadportSetup.desktop")
 
 BOARD_W, BOARD_H = 600, 384
 WHITE = (255, 255, 255)
@@ -22,6 +28,13 @@ def client_top(shot, x, y0, y1):
 def scenario(s):
     s.start()
     wid = s.wait_window("Setup")
+    with open(DESKTOP_ENTRY, encoding="utf-8") as f:
+        entry = dict(re.findall(r"^(\w+)=(.*)$", f.read(), re.M))
+    check(entry["StartupWMClass"] == entry["Exec"].split()[0],
+          f"the desktop entry starts {entry['Exec']!r} but names the window class {entry['StartupWMClass']!r}")
+    wm_class = s._out(["xprop", "-id", str(wid), "WM_CLASS"])
+    wanted = f'"{entry["StartupWMClass"]}", "{entry["StartupWMClass"]}"'
+    check(wanted in wm_class, f"window class {wm_class.strip()!r}, the desktop entry names {wanted}")
     s.settle(lambda: "MAXIMIZED_HORZ" in s.window_state(wid) and "MAXIMIZED_VERT" in s.window_state(wid),
              message="the main window is not maximised")
     sw, sh = s.screen_size()

@@ -163,6 +163,29 @@ TEST(Keyboard, AltAndAMenuLetterOpenTheMainMenuFromAPopup) {
   bar->activeAction()->menu()->close();
 }
 
+// The mode list's edit field has the focus when the popup opens; Ctrl+Z and Ctrl+Shift+Z
+// there take back and make again the plan's last change, not the field's own typing.
+TEST(Keyboard, UndoAndRedoKeysReachThePlanFromTheModeList) {
+  ModePopup page;
+  TMainForm& f = *page.form;
+  ASSERT_EQ(page.Focused(), f.modeCOMBO);
+  QLineEdit* field = f.modeCOMBO->lineEdit();
+  ASSERT_NE(field, nullptr);
+  const QString before = f.Plan().Mode(0).Name();
+  QTest::keyClick(field, Qt::Key_Down);
+  const QString chosen = f.Plan().Mode(0).Name();
+  ASSERT_NE(chosen, before);
+  ASSERT_TRUE(f.UndoStack()->canUndo());
+
+  QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(f.Plan().Mode(0).Name(), before);
+  EXPECT_FALSE(f.UndoStack()->canUndo());
+  EXPECT_EQ(f.modeCOMBO->currentText(), f.modeCOMBO->itemText(f.modeCOMBO->currentIndex()));
+  QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(f.Plan().Mode(0).Name(), chosen);
+  EXPECT_FALSE(f.UndoStack()->canRedo());
+}
+
 TEST(Keyboard, TheModeListDrawsItsDeclaredItemHeight) {
   ModePopup page;
   QAbstractItemView* view = page.form->modeCOMBO->view();

@@ -38,15 +38,16 @@ TEST_P(CommandLineTest, PrintsAndEndsAsTheUserExpects) {
   }
 }
 
-const QString kProgram = QStringLiteral("/usr/bin/Settings");
+const QString kProgram = QStringLiteral("/usr/bin/nb-quadport-setup");
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CommandLineTest,
     testing::Values(
         CommandLineCase{"Nothing", {kProgram}, clOpenWindow, 0, "", ""},
-        CommandLineCase{"Help", {kProgram, "--help"}, clExit, 0, "Usage: Settings [options]", ""},
+        CommandLineCase{"Help", {kProgram, "--help"}, clExit, 0, "Usage: nb-quadport-setup [options]", ""},
         CommandLineCase{"ShortHelp", {kProgram, "-h"}, clExit, 0, "--version", ""},
-        CommandLineCase{"Version", {kProgram, "--version"}, clExit, 0, "Settings " SETUP_VERSION "\n", ""},
+        CommandLineCase{
+            "Version", {kProgram, "--version"}, clExit, 0, "nb-quadport-setup " SETUP_VERSION "\n", ""},
         CommandLineCase{"ShortVersion", {kProgram, "-v"}, clExit, 0, SETUP_VERSION, ""},
         CommandLineCase{
             "Unknown", {kProgram, "--frobnicate"}, clExit, 2, "", "unknown option '--frobnicate'"},

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
@@ -26,6 +27,19 @@ constexpr QSize kNoPanelOuterSize(194, 141);
 constexpr int kNoPanelGap = 38;
 // Between a circle and a popup placed beside it.
 constexpr int kPopupGap = 6;
+
+// Where a popup beside a circle may go: the screen's work area, and within the height of a main
+// window the band between its menu bar and its status line, so that neither is ever covered.
+QRect PopupRoom(const QWidget* circle, const QScreen* screen) {
+  QRect area = screen->availableGeometry();
+  const auto* main = qobject_cast<const QMainWindow*>(circle->window());
+  const QWidget* central = main != nullptr ? main->centralWidget() : nullptr;
+  if (central == nullptr || !central->isVisible()) return area;
+  const QRect band(central->mapToGlobal(QPoint(0, 0)), central->size());
+  const QRect limited(area.left(), std::max(area.top(), band.top()), area.width(),
+                      std::min(area.bottom(), band.bottom()) - std::max(area.top(), band.top()) + 1);
+  return limited.height() > 0 ? limited : area;
+}
 
 }  // namespace
 
@@ -142,7 +156,7 @@ QPoint TBoardHighlight::DesignedPopupPlace() const {
 QPoint TBoardHighlight::PopupPlaceBesideCircle() const {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (FPopup == nullptr || screen == nullptr) return DesignedPopupPlace();
-  const QRect area = screen->geometry();
+  const QRect area = PopupRoom(this, screen);
   const QRect circle(mapToGlobal(QPoint(0, 0)), size());
   const QSize outer = FPopup->OuterSize();
   struct TSide {
