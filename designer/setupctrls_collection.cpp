@@ -21,14 +21,14 @@ namespace {
 // stores them without a translation mark and the editor offers a one-line field.
 QString DomXml(const QString& className, const QString& objectName, QSize size,
                const QStringList& untranslated = {}) {
-  QString specifications;
+  QString propertySpecifications;
   for (const QString& property : untranslated) {
-    specifications +=
+    propertySpecifications +=
         QStringLiteral("    <stringpropertyspecification name=\"%1\" notr=\"true\" type=\"singleline\"/>\n")
             .arg(property);
   }
   QString customWidget;
-  if (!specifications.isEmpty()) {
+  if (!propertySpecifications.isEmpty()) {
     customWidget = QStringLiteral(
                        " <customwidgets>\n"
                        "  <customwidget>\n"
@@ -37,7 +37,7 @@ QString DomXml(const QString& className, const QString& objectName, QSize size,
                        "   </propertyspecifications>\n"
                        "  </customwidget>\n"
                        " </customwidgets>\n")
-                       .arg(className, specifications);
+                       .arg(className, propertySpecifications);
   }
   return QStringLiteral(
              "<ui language=\"c++\">\n"

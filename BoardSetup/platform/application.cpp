@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "BoardSetup/platform/events.h"
+#include "BoardSetup/platform/win32_message_box.h"
 
 namespace BoardSetup {
 
@@ -65,14 +66,29 @@ bool AwaitsFirstPaint(QWidget* form, const std::function<void()>& resume) {
 
 }  // namespace
 
+// What the application object holds.
+struct TApplication::Private {
+  QPointer<QWidget> FMainForm;
+  TIdleEvent FOnIdle;
+  TMessageBoxHook FMessageBoxHook;
+  bool FInitialized = false;
+  bool FIdleQueued = false;
+  // The connection that clears the idle handler when the handler's owner goes.
+  QMetaObject::Connection FIdleOwnerGone;
+};
+
+TApplication::TApplication() : d(std::make_unique<Private>()) {}
+
+TApplication::~TApplication() = default;
+
 TApplication& TApplication::Instance() {
   static TApplication* instance = new TApplication();
   return *instance;
 }
 
 void TApplication::Initialize() {
-  if (FInitialized) return;
-  FInitialized = true;
+  if (d->FInitialized) return;
+  d->FInitialized = true;
   if (auto* dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread())) {
     connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &TApplication::ScheduleIdle);
   }
@@ -81,12 +97,12 @@ void TApplication::Initialize() {
 void TApplication::SetOnIdle(TIdleEvent event) { SetOnIdle(std::move(event), nullptr); }
 
 void TApplication::SetOnIdle(TIdleEvent event, QObject* owner) {
-  disconnect(FIdleOwnerGone);
-  FIdleOwnerGone = {};
-  FOnIdle = std::move(event);
-  if (FOnIdle && owner != nullptr)
-    FIdleOwnerGone = connect(owner, &QObject::destroyed, this, [this] { SetOnIdle({}); });
-  if (!FOnIdle) return;
+  disconnect(d->FIdleOwnerGone);
+  d->FIdleOwnerGone = {};
+  d->FOnIdle = std::move(event);
+  if (d->FOnIdle && owner != nullptr)
+    d->FIdleOwnerGone = connect(owner, &QObject::destroyed, this, [this] { SetOnIdle({}); });
+  if (!d->FOnIdle) return;
   Initialize();
   // The queue may already be empty, and loops that never block (a test's event
   // processing) never report it: look once more when the pending events are done.
@@ -99,19 +115,19 @@ void TApplication::SetOnIdle(TIdleEvent event, QObject* owner) {
 void TApplication::ScheduleIdle() {
   // While the main window waits for the screen, its exposure resumes the idle event; looking
   // again at every pause would only spin.
-  if (!FOnIdle || FIdleQueued || ExposeWatch() != nullptr) return;
-  FIdleQueued = true;
+  if (!d->FOnIdle || d->FIdleQueued || ExposeWatch() != nullptr) return;
+  d->FIdleQueued = true;
   QTimer::singleShot(0, this, &TApplication::RunIdle);
 }
 
 void TApplication::RunIdle() {
-  FIdleQueued = false;
-  if (!FOnIdle) return;
-  if (AwaitsFirstPaint(FMainForm, [this] { ScheduleIdle(); })) return;
+  d->FIdleQueued = false;
+  if (!d->FOnIdle) return;
+  if (AwaitsFirstPaint(d->FMainForm, [this] { ScheduleIdle(); })) return;
   // Repaints asked for during a paint (a control that moved itself) are pending work too.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
   // A copy, because the handler may clear the event while it runs.
-  const TIdleEvent handler = FOnIdle;
+  const TIdleEvent handler = d->FOnIdle;
   if (!handler) return;
   bool done = true;
   Guarded(this, [&] { handler(this, done); });
@@ -119,17 +135,17 @@ void TApplication::RunIdle() {
 
 int TApplication::Run() {
   Initialize();
-  if (FMainForm != nullptr) {
-    if (FMainForm->windowState() & Qt::WindowMaximized) {
+  if (d->FMainForm != nullptr) {
+    if (d->FMainForm->windowState() & Qt::WindowMaximized) {
       // Without a window manager nobody maximises the window: take the work area.
       if (QScreen* screen = QGuiApplication::primaryScreen())
-        FMainForm->setGeometry(screen->availableGeometry());
+        d->FMainForm->setGeometry(screen->availableGeometry());
     }
-    FMainForm->show();
+    d->FMainForm->show();
     QApplication::setQuitOnLastWindowClosed(false);
-    FMainForm->setAttribute(Qt::WA_QuitOnClose, true);
+    d->FMainForm->setAttribute(Qt::WA_QuitOnClose, true);
     // quit() is static, so the connection needs a context object; the form ends it when it goes.
-    connect(qApp, &QApplication::lastWindowClosed, FMainForm, [] { QApplication::quit(); });
+    connect(qApp, &QApplication::lastWindowClosed, d->FMainForm, [] { QApplication::quit(); });
   }
   return QApplication::exec();
 }
@@ -147,7 +163,7 @@ void TApplication::HandleException(QObject* /*Sender*/, std::exception_ptr error
 }
 
 int TApplication::MessageBox(const QString& Text, const QString& Caption, unsigned Flags) {
-  if (FMessageBoxHook) return FMessageBoxHook(Text, Caption, Flags);
+  if (d->FMessageBoxHook) return d->FMessageBoxHook(Text, Caption, Flags);
 
   QMessageBox box;
   box.setText(Text);
@@ -210,5 +226,10 @@ void Guarded(QObject* sender, const std::function<void()>& action) {
     TApplication::Instance().HandleException(sender, std::current_exception());
   }
 }
+
+QWidget* TApplication::MainForm() const { return d->FMainForm; }
+void TApplication::SetMainForm(QWidget* form) { d->FMainForm = form; }
+const TApplication::TIdleEvent& TApplication::OnIdle() const { return d->FOnIdle; }
+void TApplication::SetMessageBoxHook(TMessageBoxHook hook) { d->FMessageBoxHook = std::move(hook); }
 
 }  // namespace BoardSetup

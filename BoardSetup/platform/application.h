@@ -1,4 +1,4 @@
-// TApplication, the application object, and the Win32 message box flags it answers with.
+// TApplication, the application object.
 
 #pragma once
 
@@ -10,32 +10,9 @@
 #include <QWidget>
 #include <exception>
 #include <functional>
+#include <memory>
 
 namespace BoardSetup {
-
-// Win32 message box flags and answers, so that callers read like the boxes they ask for.
-constexpr unsigned MB_OK = 0x0;
-constexpr unsigned MB_OKCANCEL = 0x1;
-constexpr unsigned MB_ABORTRETRYIGNORE = 0x2;
-constexpr unsigned MB_YESNOCANCEL = 0x3;
-constexpr unsigned MB_YESNO = 0x4;
-constexpr unsigned MB_RETRYCANCEL = 0x5;
-constexpr unsigned MB_ICONHAND = 0x10;
-constexpr unsigned MB_ICONQUESTION = 0x20;
-constexpr unsigned MB_ICONEXCLAMATION = 0x30;
-constexpr unsigned MB_ICONASTERISK = 0x40;
-constexpr unsigned MB_DEFBUTTON2 = 0x100;
-constexpr unsigned MB_DEFBUTTON3 = 0x200;
-constexpr unsigned MB_SETFOREGROUND = 0x10000;
-constexpr unsigned MB_TOPMOST = 0x40000;
-
-constexpr int IDOK = 1;
-constexpr int IDCANCEL = 2;
-constexpr int IDABORT = 3;
-constexpr int IDRETRY = 4;
-constexpr int IDIGNORE = 5;
-constexpr int IDYES = 6;
-constexpr int IDNO = 7;
 
 /// The application object: main form, message loop, idle event, exception handler and
 /// message boxes, over the QApplication that main() (or a test) has created.
@@ -47,6 +24,7 @@ class BOARDSETUP_EXPORT TApplication : public QObject {
   using TMessageBoxHook = std::function<int(const QString& Text, const QString& Caption, unsigned Flags)>;
 
   static TApplication& Instance();
+  ~TApplication() override;
 
   // Hooks the idle event into the event dispatcher; safe to call more than once.
   void Initialize();
@@ -55,20 +33,20 @@ class BOARDSETUP_EXPORT TApplication : public QObject {
   template <class TFormClass>
   void CreateForm(TFormClass*& reference) {
     reference = new TFormClass();
-    if (FMainForm == nullptr) FMainForm = reference;
+    if (MainForm() == nullptr) SetMainForm(reference);
   }
 
   // Shows the main form in its declared state and runs the message loop until it closes.
   int Run();
 
-  QWidget* MainForm() const { return FMainForm; }
-  void SetMainForm(QWidget* form) { FMainForm = form; }
+  QWidget* MainForm() const;
+  void SetMainForm(QWidget* form);
 
   // Called once each time the message queue runs empty. A handler may clear it from
   // inside its own call. A handler given an owner goes when the owner is destroyed, as a
   // connection with a context object does: a handler that reaches into a form's component
   // never outlives the form.
-  const TIdleEvent& OnIdle() const { return FOnIdle; }
+  const TIdleEvent& OnIdle() const;
   void SetOnIdle(TIdleEvent event);
   void SetOnIdle(TIdleEvent event, QObject* owner);
 
@@ -80,21 +58,15 @@ class BOARDSETUP_EXPORT TApplication : public QObject {
 
   // Lets tests answer message boxes without opening them. An empty hook restores the
   // real boxes.
-  void SetMessageBoxHook(TMessageBoxHook hook) { FMessageBoxHook = std::move(hook); }
+  void SetMessageBoxHook(TMessageBoxHook hook);
 
  private:
-  TApplication() = default;
+  TApplication();
   void ScheduleIdle();
   void RunIdle();
 
-  QPointer<QWidget> FMainForm;
-  TIdleEvent FOnIdle;
-  TMessageBoxHook FMessageBoxHook;
-  bool FInitialized = false;
-  bool FIdleQueued = false;
-  // Last, so that the members before it keep their places for pages built against an earlier
-  // library.
-  QMetaObject::Connection FIdleOwnerGone;
+  struct Private;
+  const std::unique_ptr<Private> d;
 };
 
 inline TApplication& Application() { return TApplication::Instance(); }

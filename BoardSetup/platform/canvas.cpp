@@ -34,6 +34,15 @@ QRgb ToRgb(TColor color) {
 
 }  // namespace
 
+struct TCanvas::Private {
+  QImage* FImage = nullptr;
+  double FScale = 1.0;
+};
+
+TCanvas::TCanvas(QImage* image) : d(std::make_unique<Private>()) { d->FImage = image; }
+
+TCanvas::~TCanvas() = default;
+
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) { DrawShape(TShape::Box, x1, y1, x2, y2, 0, 0); }
 
 void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int cornerWidth, int cornerHeight) {
@@ -43,35 +52,35 @@ void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int cornerWidth, int cor
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) { DrawShape(TShape::Oval, x1, y1, x2, y2, 0, 0); }
 
 TColor TCanvas::Pixel(int x, int y) const {
-  if (FImage == nullptr || !FImage->valid(x, y)) return clBlack;
-  const QRgb p = FImage->pixel(x, y);
+  if (d->FImage == nullptr || !d->FImage->valid(x, y)) return clBlack;
+  const QRgb p = d->FImage->pixel(x, y);
   return RGBColor(qRed(p), qGreen(p), qBlue(p));
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color) {
-  if (FImage == nullptr || !FImage->valid(x, y)) return;
-  FImage->setPixel(x, y, ToRgb(color));
+  if (d->FImage == nullptr || !d->FImage->valid(x, y)) return;
+  d->FImage->setPixel(x, y, ToRgb(color));
 }
 
 int TCanvas::ToDevice(int v) const {
-  const double device = std::floor(v * FScale + 0.5);
+  const double device = std::floor(v * d->FScale + 0.5);
   return static_cast<int>(
       std::clamp(device, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
 void TCanvas::DrawShape(TShape shape, int x1, int y1, int x2, int y2, int cornerWidth, int cornerHeight) {
-  if (FImage == nullptr || FImage->isNull()) return;
+  if (d->FImage == nullptr || d->FImage->isNull()) return;
   // At one pixel per unit the coordinates are used as given, so that drawing stays exactly
   // what it always was.
   int penWidth = 1;
-  if (FScale != 1.0) {
+  if (d->FScale != 1.0) {
     x1 = ToDevice(x1);
     y1 = ToDevice(y1);
     x2 = ToDevice(x2);
     y2 = ToDevice(y2);
     cornerWidth = ToDevice(cornerWidth);
     cornerHeight = ToDevice(cornerHeight);
-    penWidth = std::max(1, static_cast<int>(std::floor(FScale + 0.5)));
+    penWidth = std::max(1, static_cast<int>(std::floor(d->FScale + 0.5)));
   }
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
@@ -113,8 +122,8 @@ void TCanvas::DrawShape(TShape shape, int x1, int y1, int x2, int y2, int corner
   if (!outline && !fill) return;
   const QRgb penRgb = ToRgb(Pen.Color);
   const QRgb brushRgb = ToRgb(Brush.Color);
-  const int xs = std::max(x1, 0), xe = std::min(x2, FImage->width());
-  const int ys = std::max(y1, 0), ye = std::min(y2, FImage->height());
+  const int xs = std::max(x1, 0), xe = std::min(x2, d->FImage->width());
+  const int ys = std::max(y1, 0), ye = std::min(y2, d->FImage->height());
   if (xs >= xe || ys >= ye) return;
 
   // Every row of these shapes meets them in one run of pixels, so each row's run is found
@@ -144,10 +153,10 @@ void TCanvas::DrawShape(TShape shape, int x1, int y1, int x2, int y2, int corner
     return runs[static_cast<std::size_t>(y - ys + penWidth + dy)];
   };
 
-  const bool direct = FImage->depth() == 32;
+  const bool direct = d->FImage->depth() == 32;
   for (int y = ys; y < ye; ++y) {
     const TRun& here = runAt(y, 0);
-    QRgb* line = direct ? reinterpret_cast<QRgb*>(FImage->scanLine(y)) : nullptr;
+    QRgb* line = direct ? reinterpret_cast<QRgb*>(d->FImage->scanLine(y)) : nullptr;
     const int from = static_cast<int>(std::max<std::int64_t>(here.lo, xs));
     const int to = static_cast<int>(std::min<std::int64_t>(here.hi, xe));
     for (int x = from; x < to; ++x) {
@@ -165,10 +174,14 @@ void TCanvas::DrawShape(TShape shape, int x1, int y1, int x2, int y2, int corner
       if (direct) {
         line[x] = colour;
       } else {
-        FImage->setPixel(x, y, colour);
+        d->FImage->setPixel(x, y, colour);
       }
     }
   }
 }
+
+double TCanvas::Scale() const { return d->FScale; }
+void TCanvas::SetScale(double ratio) { d->FScale = ratio > 0 ? ratio : 1.0; }
+QImage* TCanvas::Image() const { return d->FImage; }
 
 }  // namespace BoardSetup

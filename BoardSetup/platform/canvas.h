@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <cstdint>
+#include <memory>
 
 #include "BoardSetup/platform/colour.h"
 
@@ -34,7 +35,10 @@ class BOARDSETUP_EXPORT TCanvas {
   };
 
   // The image must outlive the canvas; it may be replaced (resized) in place.
-  explicit TCanvas(QImage* image) : FImage(image) {}
+  explicit TCanvas(QImage* image);
+  ~TCanvas();
+  TCanvas(const TCanvas&) = delete;
+  TCanvas& operator=(const TCanvas&) = delete;
 
   TPen Pen;
   TBrush Brush;
@@ -44,15 +48,15 @@ class BOARDSETUP_EXPORT TCanvas {
   // the ratio rounds to (at least one), so a drawing made for one pixel per unit comes out
   // sharp at any screen scale instead of being enlarged from its one-to-one image. Pixel
   // access stays in device pixels.
-  double Scale() const { return FScale; }
-  void SetScale(double ratio) { FScale = ratio > 0 ? ratio : 1.0; }
+  double Scale() const;
+  void SetScale(double ratio);
 
   void Rectangle(int x1, int y1, int x2, int y2);
   // Corners are quarters of an ellipse CornerWidth wide and CornerHeight high.
   void RoundRect(int x1, int y1, int x2, int y2, int cornerWidth, int cornerHeight);
   void Ellipse(int x1, int y1, int x2, int y2);
 
-  QImage* Image() const { return FImage; }
+  QImage* Image() const;
 
   TColor Pixel(int x, int y) const;
   void SetPixel(int x, int y, TColor color);
@@ -63,8 +67,8 @@ class BOARDSETUP_EXPORT TCanvas {
 
   int ToDevice(int v) const;
 
-  QImage* FImage;
-  double FScale = 1.0;
+  struct Private;
+  const std::unique_ptr<Private> d;
 };
 
 }  // namespace BoardSetup

@@ -9,7 +9,12 @@
 
 namespace BoardSetup {
 
-TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) { KeepWholeLines(); }
+// Empty for now: a later release keeps its new data here, and the class keeps its size.
+struct TMemo::Private {};
+
+TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent), d(std::make_unique<Private>()) { KeepWholeLines(); }
+
+TMemo::~TMemo() = default;
 
 int TMemo::SpareHeight(int Height, int LineSpacing, int TopMargin) {
   if (LineSpacing <= 0 || Height - TopMargin < LineSpacing) return 0;

@@ -5,6 +5,7 @@
 #include "BoardSetup/boardsetup_export.h"
 
 #include <QPlainTextEdit>
+#include <memory>
 
 namespace BoardSetup {
 
@@ -16,6 +17,7 @@ class BOARDSETUP_EXPORT TMemo : public QPlainTextEdit {
 
  public:
   explicit TMemo(QWidget* parent = nullptr);
+  ~TMemo() override;
 
   // The empty strip below the last whole line for a text area Height pixels high.
   static int SpareHeight(int Height, int LineSpacing, int TopMargin);
@@ -26,6 +28,9 @@ class BOARDSETUP_EXPORT TMemo : public QPlainTextEdit {
 
  private:
   void KeepWholeLines();
+
+  struct Private;
+  const std::unique_ptr<Private> d;
 };
 
 }  // namespace BoardSetup

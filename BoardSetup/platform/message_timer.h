@@ -4,9 +4,9 @@
 
 #include "BoardSetup/boardsetup_export.h"
 
-#include <QBasicTimer>
 #include <QObject>
 #include <functional>
+#include <memory>
 
 namespace BoardSetup {
 
@@ -26,8 +26,8 @@ class BOARDSETUP_EXPORT TMessageTimer : public QObject {
   // Starts (or restarts) the timer; false when no timer could be had.
   bool Start(int intervalMs);
   void Kill();
-  bool IsActive() const { return FTimer.isActive(); }
-  int Interval() const { return FInterval; }
+  bool IsActive() const;
+  int Interval() const;
 
   // Makes every later start fail, as when the system has no timers left; for tests.
   static void SetStartRefused(bool refused);
@@ -36,9 +36,8 @@ class BOARDSETUP_EXPORT TMessageTimer : public QObject {
   void timerEvent(QTimerEvent* event) override;
 
  private:
-  TTimerProc FProc;
-  QBasicTimer FTimer;
-  int FInterval = 0;
+  struct Private;
+  const std::unique_ptr<Private> d;
 };
 
 }  // namespace BoardSetup

@@ -9,9 +9,20 @@
 
 namespace BoardSetup {
 
+struct TPicture::Private {
+  QImage FImage;
+  bool FTransparent = false;
+};
+
+TPicture::TPicture() : d(std::make_unique<Private>()) {}
+
+TPicture::TPicture(const TPicture& other) : d(std::make_unique<Private>(*other.d)) {}
+
+TPicture::~TPicture() = default;
+
 void TPicture::Assign(const TPicture& other) {
-  FImage = other.FImage;
-  FTransparent = other.FTransparent;
+  d->FImage = other.d->FImage;
+  d->FTransparent = other.d->FTransparent;
   Changed();
 }
 
@@ -28,20 +39,26 @@ bool TPicture::LoadFromFile(const QString& path) {
 }
 
 bool TPicture::TakeImage(QImage image) {
-  FImage = std::move(image);
+  d->FImage = std::move(image);
   Changed();
   return HasGraphic();
 }
 
 void TPicture::Clear() {
-  FImage = QImage();
+  d->FImage = QImage();
   Changed();
 }
 
 void TPicture::SetTransparent(bool value) {
-  if (FTransparent == value) return;
-  FTransparent = value;
+  if (d->FTransparent == value) return;
+  d->FTransparent = value;
   Changed();
 }
+
+bool TPicture::HasGraphic() const { return !d->FImage.isNull(); }
+int TPicture::Width() const { return d->FImage.width(); }
+int TPicture::Height() const { return d->FImage.height(); }
+const QImage& TPicture::Image() const { return d->FImage; }
+bool TPicture::Transparent() const { return d->FTransparent; }
 
 }  // namespace BoardSetup

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <functional>
+#include <memory>
 
 namespace BoardSetup {
 
@@ -15,12 +16,14 @@ namespace BoardSetup {
 /// Owners bind OnChange to hear of every change of the graphic or its transparency.
 class BOARDSETUP_EXPORT TPicture {
  public:
-  TPicture() = default;
-  TPicture(const TPicture& other) : FImage(other.FImage), FTransparent(other.FTransparent) {}
+  TPicture();
+  // A copy takes the graphic, not the change handler.
+  TPicture(const TPicture& other);
   TPicture& operator=(const TPicture& other) {
     Assign(other);
     return *this;
   }
+  ~TPicture();
 
   std::function<void()> OnChange;
 
@@ -32,12 +35,12 @@ class BOARDSETUP_EXPORT TPicture {
   bool LoadFromFile(const QString& path);
   void Clear();
 
-  bool HasGraphic() const { return !FImage.isNull(); }
-  int Width() const { return FImage.width(); }
-  int Height() const { return FImage.height(); }
-  const QImage& Image() const { return FImage; }
+  bool HasGraphic() const;
+  int Width() const;
+  int Height() const;
+  const QImage& Image() const;
 
-  bool Transparent() const { return FTransparent; }
+  bool Transparent() const;
   void SetTransparent(bool value);
 
  private:
@@ -47,8 +50,8 @@ class BOARDSETUP_EXPORT TPicture {
   // Takes the decoded graphic (null for none) and notifies; true when there is a graphic.
   bool TakeImage(QImage image);
 
-  QImage FImage;
-  bool FTransparent = false;
+  struct Private;
+  const std::unique_ptr<Private> d;
 };
 
 }  // namespace BoardSetup

@@ -13,13 +13,20 @@
 
 namespace BoardSetup {
 
-TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent) {
+struct TRichEdit::Private {
+  bool FKeeping = false;
+  TColor FColor = RGBColor(255, 255, 255);
+};
+
+TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent), d(std::make_unique<Private>()) {
   setReadOnly(true);
   setAcceptRichText(true);
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { KeepWholeLines(); });
   connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
           [this] { KeepWholeLines(); });
 }
+
+TRichEdit::~TRichEdit() = default;
 
 int TRichEdit::SpareHeight(int AreaHeight, int Offset) const {
   const QAbstractTextDocumentLayout* layout = document()->documentLayout();
@@ -52,14 +59,14 @@ void TRichEdit::resizeEvent(QResizeEvent* event) {
 
 void TRichEdit::KeepWholeLines() {
   // Changing the margins resizes the view, which comes back here.
-  if (FKeeping) return;
-  FKeeping = true;
+  if (d->FKeeping) return;
+  d->FKeeping = true;
   const int area = contentsRect().height();
   const int spare = SpareHeight(area, verticalScrollBar()->value());
   // A view too small for one whole line shows what it can.
   const int kept = spare < area ? spare : 0;
   if (viewportMargins().bottom() != kept) setViewportMargins(0, 0, 0, kept);
-  FKeeping = false;
+  d->FKeeping = false;
 }
 
 void TRichEdit::LoadFromRtf(const QByteArray& rtf) {
@@ -72,11 +79,13 @@ void TRichEdit::LoadFromRtf(const QByteArray& rtf) {
 }
 
 void TRichEdit::SetColor(TColor value) {
-  if (FColor == value) return;
-  FColor = value;
+  if (d->FColor == value) return;
+  d->FColor = value;
   QPalette colours = palette();
   colours.setColor(QPalette::Base, ToQColor(value));
   setPalette(colours);
 }
+
+TColor TRichEdit::Color() const { return d->FColor; }
 
 }  // namespace BoardSetup

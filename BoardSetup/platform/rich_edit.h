@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QTextEdit>
+#include <memory>
 
 #include "BoardSetup/platform/colour.h"
 
@@ -17,6 +18,7 @@ class BOARDSETUP_EXPORT TRichEdit : public QTextEdit {
 
  public:
   explicit TRichEdit(QWidget* parent = nullptr);
+  ~TRichEdit() override;
 
   // Replaces the whole text with the document that the RTF describes.
   void LoadFromRtf(const QByteArray& rtf);
@@ -26,7 +28,7 @@ class BOARDSETUP_EXPORT TRichEdit : public QTextEdit {
   int SpareHeight(int AreaHeight, int Offset) const;
 
   // The background colour.
-  TColor Color() const { return FColor; }
+  TColor Color() const;
   void SetColor(TColor value);
 
  protected:
@@ -36,8 +38,8 @@ class BOARDSETUP_EXPORT TRichEdit : public QTextEdit {
   // Lines differ in height here, so the strip is worked out again at each scroll and size.
   void KeepWholeLines();
 
-  bool FKeeping = false;
-  TColor FColor = RGBColor(255, 255, 255);
+  struct Private;
+  const std::unique_ptr<Private> d;
 };
 
 }  // namespace BoardSetup

@@ -13,6 +13,7 @@
 
 #include "BoardSetup/platform/application.h"
 #include "BoardSetup/platform/declare.h"
+#include "BoardSetup/platform/win32_message_box.h"
 #include "BoardSetup/setupctrls/board/board_highlight.h"
 #include "BoardSetup/setupctrls/panels/radio_panel.h"
 #include "app/files/settings_store.h"

@@ -16,6 +16,7 @@
 
 #include "BoardSetup/platform/application.h"
 #include "BoardSetup/platform/design_mode.h"
+#include "BoardSetup/platform/win32_message_box.h"
 #include "BoardSetup/setupctrls/board/board_highlight.h"
 #include "BoardSetup/setupctrls/board/board_image.h"
 #include "BoardSetup/setupctrls/panels/radio_panel.h"

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -40,6 +41,7 @@
 #include "BoardSetup/platform/colour.h"
 #include "BoardSetup/platform/message_timer.h"
 #include "BoardSetup/platform/rounding.h"
+#include "BoardSetup/platform/win32_message_box.h"
 #include "BoardSetup/setupctrls/board/board_highlight.h"
 #include "BoardSetup/setupctrls/board/board_image.h"
 #include "BoardSetup/setupctrls/board/popup_form.h"
@@ -94,13 +96,13 @@ struct TFaultPage {
   int calls = 0;
   int beginCalls = 0;
 
-  QComboBox* readings = nullptr;
-  QAbstractButton* button = nullptr;
-  QWidget* hidden = nullptr;
+  QPointer<QComboBox> readings;
+  QPointer<QAbstractButton> button;
+  QPointer<QWidget> hidden;
   // Display variables that hold no control.
-  QComboBox* noReadings = nullptr;
-  QAbstractButton* noButton = nullptr;
-  QWidget* noHidden = nullptr;
+  QPointer<QComboBox> noReadings;
+  QPointer<QAbstractButton> noButton;
+  QPointer<QWidget> noHidden;
 
   TFaultPage() { Application().SetMainForm(form.get()); }
   ~TFaultPage() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "BoardSetup/platform/application.h"
+#include "BoardSetup/platform/win32_message_box.h"
 
 // Answers every message box without opening it and remembers what was asked.
 class MessageBoxRecorder {

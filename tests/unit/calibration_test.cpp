@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <deque>
@@ -12,6 +13,7 @@
 #include "BoardSetup/platform/application.h"
 #include "BoardSetup/platform/click_event.h"
 #include "BoardSetup/platform/message_timer.h"
+#include "BoardSetup/platform/win32_message_box.h"
 #include "BoardSetup/setupctrls/supporter/setup_supporter.h"
 
 using namespace BoardSetup;
@@ -63,9 +65,9 @@ class ScriptedBoxes {
 struct Page {
   std::unique_ptr<QWidget> form = std::make_unique<QWidget>();
   TSetupSupporter* supporter = new TSetupSupporter(form.get());
-  QComboBox* Readings = new QComboBox(form.get());
-  QAbstractButton* Button = new QPushButton(QStringLiteral("Stop"), form.get());
-  QWidget* Hidden = new QLabel(QStringLiteral("idle"), form.get());
+  QPointer<QComboBox> Readings = new QComboBox(form.get());
+  QPointer<QAbstractButton> Button = new QPushButton(QStringLiteral("Stop"), form.get());
+  QPointer<QWidget> Hidden = new QLabel(QStringLiteral("idle"), form.get());
   int begins = 0;
   int starts = 0;
   int stops = 0;

@@ -14,6 +14,7 @@
 #include "BoardSetup/platform/anchors.h"
 #include "BoardSetup/platform/application.h"
 #include "BoardSetup/platform/message_timer.h"
+#include "BoardSetup/platform/win32_message_box.h"
 #include "BoardSetup/setupctrls/supporter/setup_supporter.h"
 #include "support/test_support.h"
 

@@ -18,6 +18,7 @@
 #include "BoardSetup/platform/anchors.h"
 #include "BoardSetup/platform/application.h"
 #include "BoardSetup/platform/message_timer.h"
+#include "BoardSetup/platform/win32_message_box.h"
 #include "support/test_support.h"
 
 using namespace BoardSetup;

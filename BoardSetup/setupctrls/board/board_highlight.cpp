@@ -9,6 +9,8 @@
 #include "BoardSetup/platform/application.h"
 #include "BoardSetup/platform/class_name.h"
 #include "BoardSetup/platform/design_mode.h"
+#include "BoardSetup/platform/win32_message_box.h"
+#include "BoardSetup/setupctrls/board/board_highlight_p.h"
 
 namespace BoardSetup {
 
@@ -24,7 +26,7 @@ bool IsIdentifierChar(QChar c) {
 
 }  // namespace
 
-TBoardHighlight::TBoardHighlight(QWidget* parent) : TBoardOverlay(parent) {
+TBoardHighlight::TBoardHighlight(QWidget* parent) : TBoardOverlay(parent), d(std::make_unique<Private>()) {
   resize(kDefaultSize, kDefaultSize);
   SetHighlightType(htSettings);
 }
@@ -32,38 +34,38 @@ TBoardHighlight::TBoardHighlight(QWidget* parent) : TBoardOverlay(parent) {
 TBoardHighlight::~TBoardHighlight() {
   // The popup goes first, while this object is still whole: hiding it on the way out
   // must not call back into a half-destroyed highlight.
-  delete FPopup.data();
+  delete d->FPopup.data();
 }
 
 // --- Properties ------------------------------------------------------------------------
 
 void TBoardHighlight::SetHighlightType(THighlightType value) {
-  if (value == FHighlightType) return;
-  FHighlightType = value;
+  if (value == d->FHighlightType) return;
+  d->FHighlightType = value;
   const TRingLook look = RingLookFor(static_cast<int>(value));
-  FRingColor = look.RingColor;
-  FNormalStrength = look.Normal;
-  FGlintStrength = look.Glint;
-  FBrightStrength = look.Bright;
+  d->FRingColor = look.RingColor;
+  d->FNormalStrength = look.Normal;
+  d->FGlintStrength = look.Glint;
+  d->FBrightStrength = look.Bright;
   // The images stay as built: at run time they are made once, at the first paint.
   update();
-  emit highlightTypeChanged(FHighlightType);
+  emit highlightTypeChanged(d->FHighlightType);
 }
 
 void TBoardHighlight::SetTitle(const QString& value) {
-  if (value == FTitle) return;
-  FTitle = value;
-  FPopupCaption = StripAmpersands(value);
-  FMenuName = MakeIdentifier(value);
-  emit titleChanged(FTitle);
+  if (value == d->FTitle) return;
+  d->FTitle = value;
+  d->FPopupCaption = StripAmpersands(value);
+  d->FMenuName = MakeIdentifier(value);
+  emit titleChanged(d->FTitle);
 }
 
 void TBoardHighlight::SetRadioPanel(TRadioPanel* value) {
   // A panel given directly replaces one named by RadioPanelName.
-  if (!FLinkingByName) FRadioPanelName.clear();
-  if (value == FRadioPanel) return;
+  if (!d->FLinkingByName) d->FRadioPanelName.clear();
+  if (value == d->FRadioPanel) return;
   if (value == nullptr) {
-    FRadioPanel = nullptr;
+    d->FRadioPanel = nullptr;
     emit radioPanelChanged();
     return;
   }
@@ -74,11 +76,11 @@ void TBoardHighlight::SetRadioPanel(TRadioPanel* value) {
     for (QObject* child : board->children()) {
       if (child == this || !IsExactClass(child, "BoardSetup::TBoardHighlight")) continue;
       const auto* other = static_cast<const TBoardHighlight*>(child);
-      if (other->FRadioPanel == value &&
-          (other->FTitle != FTitle || other->FHighlightType != FHighlightType)) {
+      if (other->d->FRadioPanel == value &&
+          (other->d->FTitle != d->FTitle || other->d->FHighlightType != d->FHighlightType)) {
         // Whoever draws the page must hear why the link did not take; at run time the
         // refusal is silent.
-        if ((IsDesigning(board) || IsDesigning(this)) && !FQuietLink) {
+        if ((IsDesigning(board) || IsDesigning(this)) && !d->FQuietLink) {
           Application().MessageBox(value->objectName() + QStringLiteral(" has already been assigned to ") +
                                        other->objectName() + QStringLiteral("."),
                                    QCoreApplication::applicationName(), MB_OK);
@@ -87,14 +89,15 @@ void TBoardHighlight::SetRadioPanel(TRadioPanel* value) {
       }
     }
   }
-  FRadioPanel = value;
+  d->FRadioPanel = value;
   emit radioPanelChanged();
-  if (board == nullptr || !IsDesigning(this) || IsLoading(this) || FQuietLink) return;
+  if (board == nullptr || !IsDesigning(this) || IsLoading(this) || d->FQuietLink) return;
   // Linked circles share their panel: offer to give the others the same one.
   for (QObject* child : board->children()) {
     if (child == this || !IsExactClass(child, "BoardSetup::TBoardHighlight")) continue;
     auto* other = static_cast<TBoardHighlight*>(child);
-    if (other->FTitle != FTitle || other->FHighlightType != FHighlightType || other->FRadioPanel == value) {
+    if (other->d->FTitle != d->FTitle || other->d->FHighlightType != d->FHighlightType ||
+        other->d->FRadioPanel == value) {
       continue;
     }
     const int answer = Application().MessageBox(
@@ -106,42 +109,43 @@ void TBoardHighlight::SetRadioPanel(TRadioPanel* value) {
 }
 
 QString TBoardHighlight::RadioPanelName() const {
-  return FRadioPanel != nullptr ? FRadioPanel->objectName() : FRadioPanelName;
+  return d->FRadioPanel != nullptr ? d->FRadioPanel->objectName() : d->FRadioPanelName;
 }
 
 void TBoardHighlight::SetRadioPanelName(const QString& value) {
-  if (value == RadioPanelName() && (value.isEmpty() || FRadioPanel != nullptr)) return;
+  if (value == RadioPanelName() && (value.isEmpty() || d->FRadioPanel != nullptr)) return;
   if (value.isEmpty()) {
     SetRadioPanel(nullptr);
     return;
   }
   const QString before = RadioPanelName();
-  TRadioPanel* const panel = FRadioPanel;
-  FRadioPanelName = value;
+  TRadioPanel* const panel = d->FRadioPanel;
+  d->FRadioPanelName = value;
   ResolveRadioPanel(false);
   // A name that waits for its panel is a change too; a found panel has told already.
-  if (FRadioPanel == panel && RadioPanelName() != before) emit radioPanelChanged();
+  if (d->FRadioPanel == panel && RadioPanelName() != before) emit radioPanelChanged();
 }
 
 void TBoardHighlight::ResolveRadioPanel(bool quiet) {
-  if (FRadioPanelName.isEmpty() || (FRadioPanel != nullptr && FRadioPanel->objectName() == FRadioPanelName)) {
+  if (d->FRadioPanelName.isEmpty() ||
+      (d->FRadioPanel != nullptr && d->FRadioPanel->objectName() == d->FRadioPanelName)) {
     return;
   }
   // Panels live on the window's client area, or already inside a popup of this window.
-  const QList<TRadioPanel*> panels = window()->findChildren<TRadioPanel*>(FRadioPanelName);
+  const QList<TRadioPanel*> panels = window()->findChildren<TRadioPanel*>(d->FRadioPanelName);
   for (TRadioPanel* panel : panels) {
     if (!IsExactClass(panel, "BoardSetup::TRadioPanel")) continue;
     // A late link, made while painting or opening the popup, asks nothing: a message box
     // there would run a nested event loop in the middle of a paint.
-    const bool wasQuiet = FQuietLink;
-    FQuietLink = quiet;
-    FLinkingByName = true;
+    const bool wasQuiet = d->FQuietLink;
+    d->FQuietLink = quiet;
+    d->FLinkingByName = true;
     SetRadioPanel(panel);
-    FLinkingByName = false;
-    FQuietLink = wasQuiet;
+    d->FLinkingByName = false;
+    d->FQuietLink = wasQuiet;
     // A refused name is not kept: it would be saved with the page and, at run time, give the
     // panel to whichever circle happened to be made first.
-    if (FRadioPanel != panel) FRadioPanelName.clear();
+    if (d->FRadioPanel != panel) d->FRadioPanelName.clear();
     return;
   }
 }
@@ -173,7 +177,7 @@ bool TBoardHighlight::IsLinkedWith(const TBoardHighlight* other) const {
   if (!IsExactClass(this, "BoardSetup::TBoardHighlight") ||
       !IsExactClass(other, "BoardSetup::TBoardHighlight"))
     return false;
-  return other->FTitle == FTitle && other->FHighlightType == FHighlightType;
+  return other->d->FTitle == d->FTitle && other->d->FHighlightType == d->FHighlightType;
 }
 
 QList<TBoardHighlight*> TBoardHighlight::LinkedHighlights() const {
@@ -188,5 +192,44 @@ QList<TBoardHighlight*> TBoardHighlight::LinkedHighlights() const {
   }
   return linked;
 }
+
+// The accessors of the properties, the events and the state.
+
+bool TBoardHighlight::CreatePopup() const { return d->FCreatePopup; }
+void TBoardHighlight::SetCreatePopup(bool value) {
+  if (value == d->FCreatePopup) return;
+  d->FCreatePopup = value;
+  emit createPopupChanged(value);
+}
+THighlightType TBoardHighlight::HighlightType() const { return d->FHighlightType; }
+TRadioPanel* TBoardHighlight::RadioPanel() const { return d->FRadioPanel; }
+void TBoardHighlight::AssignRadioPanel(TRadioPanel* Panel) {
+  if (Panel == d->FRadioPanel) return;
+  d->FRadioPanel = Panel;
+  emit radioPanelChanged();
+}
+const QString& TBoardHighlight::Title() const { return d->FTitle; }
+const TNotifyEvent& TBoardHighlight::OnClick() const { return d->FOnClick; }
+void TBoardHighlight::SetOnClick(TNotifyEvent event) { d->FOnClick = std::move(event); }
+const TMouseEvent& TBoardHighlight::OnMouseDown() const { return d->FOnMouseDown; }
+void TBoardHighlight::SetOnMouseDown(TMouseEvent event) { d->FOnMouseDown = std::move(event); }
+const TMouseMoveEvent& TBoardHighlight::OnMouseMove() const { return d->FOnMouseMove; }
+const TMouseEvent& TBoardHighlight::OnMouseUp() const { return d->FOnMouseUp; }
+void TBoardHighlight::SetOnMouseUp(TMouseEvent event) { d->FOnMouseUp = std::move(event); }
+bool TBoardHighlight::Hot() const { return d->FHot; }
+bool TBoardHighlight::Pinned() const { return d->FPinned; }
+bool TBoardHighlight::PopupActive() const { return d->FPopupActive; }
+bool TBoardHighlight::FirstPaintDone() const { return d->FFirstPaintDone; }
+TPopupForm* TBoardHighlight::Popup() const { return d->FPopup; }
+QMenuBar* TBoardHighlight::MainMenu() const { return d->FMainMenu; }
+const QString& TBoardHighlight::PopupCaption() const { return d->FPopupCaption; }
+const QString& TBoardHighlight::MenuName() const { return d->FMenuName; }
+TColor TBoardHighlight::RingColor() const { return d->FRingColor; }
+float TBoardHighlight::NormalStrength() const { return d->FNormalStrength; }
+float TBoardHighlight::GlintStrength() const { return d->FGlintStrength; }
+float TBoardHighlight::BrightStrength() const { return d->FBrightStrength; }
+const QImage& TBoardHighlight::NormalImage() const { return d->FNormalImage; }
+bool TBoardHighlight::LookBuilt(TLook look) const { return (d->FLooksBuilt & LookBit(look)) != 0; }
+QPoint TBoardHighlight::LookGridPosition() const { return d->FLookGridPosition; }
 
 }  // namespace BoardSetup

@@ -7,14 +7,14 @@
 #include <QImage>
 #include <QList>
 #include <QMenuBar>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 #include "BoardSetup/platform/colour.h"
 #include "BoardSetup/platform/events.h"
 #include "BoardSetup/platform/mouse_events.h"
-#include "BoardSetup/setupctrls/board/board_image.h"
+#include "BoardSetup/setupctrls/board/board_overlay.h"
 #include "BoardSetup/setupctrls/board/popup_form.h"
 #include "BoardSetup/setupctrls/board/ring.h"
 #include "BoardSetup/setupctrls/common/setup_types.h"
@@ -56,27 +56,19 @@ class BOARDSETUP_EXPORT TBoardHighlight : public TBoardOverlay, public TPopupOwn
   explicit TBoardHighlight(QWidget* parent = nullptr);
   ~TBoardHighlight() override;
 
-  bool CreatePopup() const { return FCreatePopup; }
-  void SetCreatePopup(bool value) {
-    if (value == FCreatePopup) return;
-    FCreatePopup = value;
-    emit createPopupChanged(value);
-  }
+  bool CreatePopup() const;
+  void SetCreatePopup(bool value);
 
-  THighlightType HighlightType() const { return FHighlightType; }
+  THighlightType HighlightType() const;
   void SetHighlightType(THighlightType value);
 
   // Refused silently when an unlinked circle already uses the panel.
-  TRadioPanel* RadioPanel() const { return FRadioPanel; }
+  TRadioPanel* RadioPanel() const;
   void SetRadioPanel(TRadioPanel* value);
   // Sets the panel with no checks.
-  void AssignRadioPanel(TRadioPanel* Panel) {
-    if (Panel == FRadioPanel) return;
-    FRadioPanel = Panel;
-    emit radioPanelChanged();
-  }
+  void AssignRadioPanel(TRadioPanel* Panel);
 
-  const QString& Title() const { return FTitle; }
+  const QString& Title() const;
   void SetTitle(const QString& value);
 
   // Names the panel among the window's option panels; the panel is taken through the
@@ -91,15 +83,15 @@ class BOARDSETUP_EXPORT TBoardHighlight : public TBoardOverlay, public TPopupOwn
   void setTitle(const QString& value) { SetTitle(value); }
   void setRadioPanelName(const QString& value) { SetRadioPanelName(value); }
 
-  const TNotifyEvent& OnClick() const { return FOnClick; }
-  void SetOnClick(TNotifyEvent event) { FOnClick = std::move(event); }
-  const TMouseEvent& OnMouseDown() const { return FOnMouseDown; }
-  void SetOnMouseDown(TMouseEvent event) { FOnMouseDown = std::move(event); }
-  const TMouseMoveEvent& OnMouseMove() const { return FOnMouseMove; }
+  const TNotifyEvent& OnClick() const;
+  void SetOnClick(TNotifyEvent event);
+  const TMouseEvent& OnMouseDown() const;
+  void SetOnMouseDown(TMouseEvent event);
+  const TMouseMoveEvent& OnMouseMove() const;
   // Moves are followed with no button held only while a handler is assigned.
   void SetOnMouseMove(TMouseMoveEvent event);
-  const TMouseEvent& OnMouseUp() const { return FOnMouseUp; }
-  void SetOnMouseUp(TMouseEvent event) { FOnMouseUp = std::move(event); }
+  const TMouseEvent& OnMouseUp() const;
+  void SetOnMouseUp(TMouseEvent event);
 
   // Mouse enter and leave handling; WParam 0 forwards to the linked circles, 1 does not.
   void CMMouseEnter(int WParam);
@@ -145,29 +137,29 @@ class BOARDSETUP_EXPORT TBoardHighlight : public TBoardOverlay, public TPopupOwn
   QList<TBoardHighlight*> LinkedHighlights() const;
 
   // State, read by the popup and by tests.
-  bool Hot() const { return FHot; }
-  bool Pinned() const { return FPinned; }
-  bool PopupActive() const { return FPopupActive; }
-  bool FirstPaintDone() const { return FFirstPaintDone; }
-  TPopupForm* Popup() const override { return FPopup; }
-  QMenuBar* MainMenu() const { return FMainMenu; }
-  const QString& PopupCaption() const { return FPopupCaption; }
-  const QString& MenuName() const { return FMenuName; }
-  TColor RingColor() const { return FRingColor; }
-  float NormalStrength() const { return FNormalStrength; }
-  float GlintStrength() const { return FGlintStrength; }
-  float BrightStrength() const { return FBrightStrength; }
+  bool Hot() const;
+  bool Pinned() const;
+  bool PopupActive() const;
+  bool FirstPaintDone() const;
+  TPopupForm* Popup() const override;
+  QMenuBar* MainMenu() const;
+  const QString& PopupCaption() const;
+  const QString& MenuName() const;
+  TColor RingColor() const;
+  float NormalStrength() const;
+  float GlintStrength() const;
+  float BrightStrength() const;
   // The normal look is built at the first paint; the other two when first shown (or asked
   // for here), over the same pixels of the board as the normal one.
-  const QImage& NormalImage() const { return FNormalImage; }
+  const QImage& NormalImage() const;
   const QImage& GlintImage() const { return Look(TLook::Glint); }
   const QImage& BrightImage() const { return Look(TLook::Bright); }
   // Whether the look has been built since the looks were last made (for tests and benches).
-  bool LookBuilt(TLook look) const { return (FLooksBuilt & LookBit(look)) != 0; }
+  bool LookBuilt(TLook look) const;
   TLook ChosenLook() const;
   // The looks are built in device pixels: at a device pixel ratio other than 1 they cover the
   // circle's device pixels on the board's grid from this grid pixel on.
-  QPoint LookGridPosition() const { return FLookGridPosition; }
+  QPoint LookGridPosition() const;
 
  signals:
   // Emitted after the setter has stored the new value; never by a value that stays.
@@ -216,52 +208,8 @@ class BOARDSETUP_EXPORT TBoardHighlight : public TBoardOverlay, public TPopupOwn
   QAction* FindMenuEntry(QMenu** menu = nullptr) const;
   void Navigate(int step);
 
-  // The looks are a cache: the glint and bright ones are built on first use, also through
-  // the const accessors.
-  mutable QImage FNormalImage;
-  mutable QImage FGlintImage;
-  mutable QImage FBrightImage;
-  // The board under the circle as it was when the looks were made, and where in it the ring
-  // goes (the ring's device size and the margin around it).
-  QImage FUnderneath;
-  QSize FRingSize;
-  int FLookMargin = 0;
-  TRingLook FLookRing{};
-  mutable unsigned FLooksBuilt = 0;
-  float FNormalStrength = 0.0f;
-  float FGlintStrength = 0.0f;
-  float FBrightStrength = 0.0f;
-  TColor FRingColor = clBlack;
-  // Starts at htOptions so that the constructor's assignment of htSettings takes effect.
-  THighlightType FHighlightType = htOptions;
-  bool FHot = false;
-  QPointer<TPopupForm> FPopup;
-  // Where the option panel was placed on the page, taken when it moved into the popup.
-  QPoint FPanelDesign;
-  bool FPopupHasPanel = false;
-  QString FTitle;
-  QString FPopupCaption;
-  QString FMenuName;
-  QPointer<QMenuBar> FMainMenu;
-  bool FFirstPaintDone = false;
-  bool FCreatePopup = true;
-  bool FPinned = false;
-  QPointer<TRadioPanel> FRadioPanel;
-  bool FPopupActive = false;
-  // Zoom or a move to a screen of another scale makes the looks stale.
-  bool FLooksOutdated = false;
-  double FLooksRatio = 1.0;
-  QPoint FLookGridPosition;
-
-  QString FRadioPanelName;
-  bool FQuietLink = false;
-  bool FLinkingByName = false;
-
-  TNotifyEvent FOnClick;
-  TMouseEvent FOnMouseDown;
-  TMouseMoveEvent FOnMouseMove;
-  TMouseEvent FOnMouseUp;
-  bool FMousePressed = false;
+  struct Private;
+  const std::unique_ptr<Private> d;
 };
 
 }  // namespace BoardSetup

@@ -9,6 +9,7 @@
 
 #include "BoardSetup/platform/class_name.h"
 #include "BoardSetup/platform/design_mode.h"
+#include "BoardSetup/setupctrls/board/board_highlight_p.h"
 #include "BoardSetup/setupctrls/board/board_image.h"
 #include "BoardSetup/setupctrls/board/ring.h"
 
@@ -44,38 +45,38 @@ void TBoardHighlight::RenderUnderneath(QImage& image, const QPoint& gridPosition
 
 void TBoardHighlight::BuildImages() {
   const double ratio = devicePixelRatioF();
-  FLooksRatio = ratio;
-  FLooksOutdated = false;
-  FLooksBuilt = 0;
-  FLookRing = {FRingColor, FNormalStrength, FGlintStrength, FBrightStrength};
-  FGlintImage = QImage();
-  FBrightImage = QImage();
+  d->FLooksRatio = ratio;
+  d->FLooksOutdated = false;
+  d->FLooksBuilt = 0;
+  d->FLookRing = {d->FRingColor, d->FNormalStrength, d->FGlintStrength, d->FBrightStrength};
+  d->FGlintImage = QImage();
+  d->FBrightImage = QImage();
   // In device pixels the ring is the ellipse inscribed in the circle's device size. On a
   // board at a fractional ratio the look also covers a pixel more on every side than the
   // circle can touch, so that it still meets the board's pixels after the board has moved by
   // a fraction of a pixel.
-  FRingSize = size();
+  d->FRingSize = size();
   QSize lookSize = size();
-  FLookMargin = 0;
-  FLookGridPosition = pos();
+  d->FLookMargin = 0;
+  d->FLookGridPosition = pos();
   auto* board = qobject_cast<TBoardImage*>(parentWidget());
   if (ratio != 1.0) {
-    FRingSize = QSize(static_cast<int>(std::floor(width() * ratio + 0.5)),
-                      static_cast<int>(std::floor(height() * ratio + 0.5)));
-    lookSize = FRingSize;
+    d->FRingSize = QSize(static_cast<int>(std::floor(width() * ratio + 0.5)),
+                         static_cast<int>(std::floor(height() * ratio + 0.5)));
+    lookSize = d->FRingSize;
     if (board != nullptr && ratio != std::floor(ratio)) {
-      FLookMargin = 1;
-      lookSize = QSize(static_cast<int>(std::ceil(width() * ratio)) + 1 + 2 * FLookMargin,
-                       static_cast<int>(std::ceil(height() * ratio)) + 1 + 2 * FLookMargin);
+      d->FLookMargin = 1;
+      lookSize = QSize(static_cast<int>(std::ceil(width() * ratio)) + 1 + 2 * d->FLookMargin,
+                       static_cast<int>(std::ceil(height() * ratio)) + 1 + 2 * d->FLookMargin);
     }
-    FLookGridPosition = board != nullptr
-                            ? board->DeviceGridPosition(pos(), ratio) - QPoint(FLookMargin, FLookMargin)
-                            : QPoint(0, 0);
+    d->FLookGridPosition =
+        board != nullptr ? board->DeviceGridPosition(pos(), ratio) - QPoint(d->FLookMargin, d->FLookMargin)
+                         : QPoint(0, 0);
   }
-  FUnderneath = QImage(lookSize, QImage::Format_RGB32);
-  if (!FUnderneath.isNull()) {
-    FUnderneath.setDevicePixelRatio(ratio);
-    RenderUnderneath(FUnderneath, FLookGridPosition);
+  d->FUnderneath = QImage(lookSize, QImage::Format_RGB32);
+  if (!d->FUnderneath.isNull()) {
+    d->FUnderneath.setDevicePixelRatio(ratio);
+    RenderUnderneath(d->FUnderneath, d->FLookGridPosition);
   }
   BuildLook(TLook::Normal);
 }
@@ -83,42 +84,45 @@ void TBoardHighlight::BuildImages() {
 void TBoardHighlight::BuildLook(TLook look) { std::as_const(*this).BuildLook(look); }
 
 void TBoardHighlight::BuildLook(TLook look) const {
-  QImage& image = look == TLook::Glint ? FGlintImage : look == TLook::Bright ? FBrightImage : FNormalImage;
+  QImage& image = look == TLook::Glint    ? d->FGlintImage
+                  : look == TLook::Bright ? d->FBrightImage
+                                          : d->FNormalImage;
   // In the colour and strengths the circle had when the looks were made, as if all three had
   // been built then.
-  const float strength = look == TLook::Glint    ? FLookRing.Glint
-                         : look == TLook::Bright ? FLookRing.Bright
-                                                 : FLookRing.Normal;
+  const float strength = look == TLook::Glint    ? d->FLookRing.Glint
+                         : look == TLook::Bright ? d->FLookRing.Bright
+                                                 : d->FLookRing.Normal;
   const bool glint = look == TLook::Glint;
-  FLooksBuilt |= LookBit(look);
+  d->FLooksBuilt |= LookBit(look);
   // An empty circle shows nothing.
-  image = FUnderneath.isNull() ? QImage() : FUnderneath.copy();
+  image = d->FUnderneath.isNull() ? QImage() : d->FUnderneath.copy();
   if (image.isNull()) return;
-  image.setDevicePixelRatio(FUnderneath.devicePixelRatio());
+  image.setDevicePixelRatio(d->FUnderneath.devicePixelRatio());
   // The ring is drawn into the part of the look that the circle's device pixels fill.
-  QImage ring(image.scanLine(FLookMargin) + 4 * FLookMargin, FRingSize.width(), FRingSize.height(),
-              image.bytesPerLine(), QImage::Format_RGB32);
+  QImage ring(image.scanLine(d->FLookMargin) + 4 * d->FLookMargin, d->FRingSize.width(),
+              d->FRingSize.height(), image.bytesPerLine(), QImage::Format_RGB32);
   // A circle one pixel wide or high gets the ring's centre line on that axis.
-  DrawRing(ring, FRingSize.width() - 1, FRingSize.height() - 1, strength, FLookRing.RingColor, glint);
+  DrawRing(ring, d->FRingSize.width() - 1, d->FRingSize.height() - 1, strength, d->FLookRing.RingColor,
+           glint);
   // Only the glint's white clears the fourth byte; the background under the other looks is
   // opaque already.
   if (glint) MakeOpaque(image);
 }
 
 const QImage& TBoardHighlight::Look(TLook look) const {
-  const QImage& image = look == TLook::Glint    ? FGlintImage
-                        : look == TLook::Bright ? FBrightImage
-                                                : FNormalImage;
+  const QImage& image = look == TLook::Glint    ? d->FGlintImage
+                        : look == TLook::Bright ? d->FBrightImage
+                                                : d->FNormalImage;
   // Before the first paint there is nothing to build from: the look stays empty, as the
   // normal one does.
-  if (look != TLook::Normal && (FLooksBuilt & LookBit(TLook::Normal)) != 0 && !LookBuilt(look)) {
+  if (look != TLook::Normal && (d->FLooksBuilt & LookBit(TLook::Normal)) != 0 && !LookBuilt(look)) {
     BuildLook(look);
   }
   return image;
 }
 
 void TBoardHighlight::LooksOutdated() {
-  FLooksOutdated = true;
+  d->FLooksOutdated = true;
   update();
 }
 
@@ -126,16 +130,16 @@ void TBoardHighlight::FirstPaint() {
   BuildImages();
   if (auto* board = qobject_cast<TBoardImage*>(parentWidget());
       board != nullptr && IsExactClass(board, "BoardSetup::TBoardImage")) {
-    FMainMenu = board->Menu();
+    d->FMainMenu = board->Menu();
     AddToMenu();
   } else {
-    FMainMenu = nullptr;
+    d->FMainMenu = nullptr;
   }
 }
 
 TBoardHighlight::TLook TBoardHighlight::ChosenLook() const {
-  if (FPopupActive && FHot) return TLook::Glint;
-  if (FPopupActive || FHot) return TLook::Bright;
+  if (d->FPopupActive && d->FHot) return TLook::Glint;
+  if (d->FPopupActive || d->FHot) return TLook::Bright;
   return TLook::Normal;
 }
 
@@ -145,24 +149,24 @@ void TBoardHighlight::paintEvent(QPaintEvent* /*event*/) {
     // While the page is drawn, the looks follow every change of kind, size and picture;
     // the circle joins no menu.
     BuildImages();
-  } else if (!FFirstPaintDone) {
+  } else if (!d->FFirstPaintDone) {
     FirstPaint();
-    FFirstPaintDone = true;
-  } else if (FLooksOutdated || FLooksRatio != devicePixelRatioF()) {
+    d->FFirstPaintDone = true;
+  } else if (d->FLooksOutdated || d->FLooksRatio != devicePixelRatioF()) {
     BuildImages();
   }
   const QImage& image = Look(ChosenLook());
   if (image.isNull()) return;
   QPainter painter(this);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
-  if (FLooksRatio == 1.0) {
+  if (d->FLooksRatio == 1.0) {
     painter.drawImage(QPoint(0, 0), image);
     return;
   }
   // On the board's device grid, so that every pixel outside the ring is the board's own.
   const auto* board = qobject_cast<const TBoardImage*>(parentWidget());
   const QPointF at = board != nullptr
-                         ? board->GridPointToLocal(FLookGridPosition, FLooksRatio) - QPointF(pos())
+                         ? board->GridPointToLocal(d->FLookGridPosition, d->FLooksRatio) - QPointF(pos())
                          : QPointF(0, 0);
   painter.drawImage(at, image);
 }

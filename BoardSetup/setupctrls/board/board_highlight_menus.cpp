@@ -3,11 +3,13 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 #include <QVariant>
 
 #include "BoardSetup/platform/class_name.h"
 #include "BoardSetup/platform/component_names.h"
 #include "BoardSetup/setupctrls/board/board_highlight.h"
+#include "BoardSetup/setupctrls/board/board_highlight_p.h"
 
 namespace BoardSetup {
 
@@ -49,14 +51,14 @@ const QString kUnnamedEntryBase = QStringLiteral("Item");
 }  // namespace
 
 QAction* TBoardHighlight::FindMenuEntry(QMenu** menu) const {
-  if (FMainMenu == nullptr) return nullptr;
-  const QString caption = QString::fromLatin1(MenuKindFor(FHighlightType).caption);
-  const QList<QAction*> topItems = FMainMenu->actions();
+  if (d->FMainMenu == nullptr) return nullptr;
+  const QString caption = QString::fromLatin1(MenuKindFor(d->FHighlightType).caption);
+  const QList<QAction*> topItems = d->FMainMenu->actions();
   for (QAction* top : topItems) {
     if (top->text() != caption || top->menu() == nullptr) continue;
     const QList<QAction*> items = top->menu()->actions();
     for (QAction* item : items) {
-      if (item->isSeparator() || item->text() != FTitle) continue;
+      if (item->isSeparator() || item->text() != d->FTitle) continue;
       if (menu != nullptr) *menu = top->menu();
       return item;
     }
@@ -71,16 +73,17 @@ QMenu* TBoardHighlight::EntryMenu() const {
 }
 
 void TBoardHighlight::AddToMenu() {
-  if (FMainMenu == nullptr) return;
-  const TMenuKind& kind = MenuKindFor(FHighlightType);
+  if (d->FMainMenu == nullptr) return;
+  const TMenuKind& kind = MenuKindFor(d->FHighlightType);
   const QString caption = QString::fromLatin1(kind.caption);
   // Menu items belong to the menu's owner, the main window, and are named within it.
-  QWidget* owner = FMainMenu->window();
+  QWidget* owner = d->FMainMenu->window();
 
   const auto addEntry = [&](QMenu* menu) {
-    if (FTitle.isEmpty()) return;
-    auto* entry = new QAction(FTitle, owner);
-    entry->setObjectName(UniqueComponentName(owner, FMenuName.isEmpty() ? kUnnamedEntryBase : FMenuName));
+    if (d->FTitle.isEmpty()) return;
+    auto* entry = new QAction(d->FTitle, owner);
+    entry->setObjectName(
+        UniqueComponentName(owner, d->FMenuName.isEmpty() ? kUnnamedEntryBase : d->FMenuName));
     entry->setCheckable(true);
     entry->setProperty(kEntryHighlight, QVariant::fromValue(QPointer<TBoardHighlight>(this)));
     connect(entry, &QAction::triggered, this, [this, entry](bool checked) {
@@ -91,12 +94,12 @@ void TBoardHighlight::AddToMenu() {
     menu->addAction(entry);
   };
 
-  const QList<QAction*> topItems = FMainMenu->actions();
+  const QList<QAction*> topItems = d->FMainMenu->actions();
   for (QAction* top : topItems) {
     if (top->text() != caption || top->menu() == nullptr) continue;
     const QList<QAction*> items = top->menu()->actions();
     for (const QAction* item : items) {
-      if (!item->isSeparator() && item->text() == FTitle) return;  // listed already (a linked circle)
+      if (!item->isSeparator() && item->text() == d->FTitle) return;  // listed already (a linked circle)
     }
     addEntry(top->menu());
     return;
@@ -111,7 +114,7 @@ void TBoardHighlight::AddToMenu() {
       break;
     }
   }
-  FMainMenu->insertMenu(before, menu);
+  d->FMainMenu->insertMenu(before, menu);
   addEntry(menu);
 }
 
@@ -123,29 +126,34 @@ void TBoardHighlight::MenuItemClick(QObject* Sender) {
   const auto* item = IsExactClass(Sender, "QAction") ? static_cast<const QAction*>(Sender) : nullptr;
   if (item != nullptr && item->isChecked()) {
     // The popup is pinned: the checked entry closes it, wherever in the group it lives.
-    if (FPopup != nullptr) {
-      FPopup->close();
+    if (d->FPopup != nullptr) {
+      d->FPopup->close();
     } else {
       for (TBoardHighlight* linked : LinkedHighlights()) {
-        if (linked->FPopup != nullptr) linked->MenuItemClick(Sender);
+        if (linked->d->FPopup != nullptr) linked->MenuItemClick(Sender);
       }
     }
     return;
   }
+  // Showing and closing the popup reach the page, which may destroy the circle.
+  const QPointer<TBoardHighlight> self(this);
   CMMouseEnter(0);
-  PinPopup();
-  CMMouseLeave(0);
+  if (self) PinPopup();
+  if (self) CMMouseLeave(0);
 }
 
 void TBoardHighlight::Navigate(int step) {
-  if (FMainMenu == nullptr) return;
+  if (d->FMainMenu == nullptr) return;
   QMenu* menu = nullptr;
   QAction* entry = FindMenuEntry(&menu);
   if (entry == nullptr) return;
   const QList<QAction*> items = menu->actions();
   const qsizetype m = items.size();
   const qsizetype j = items.indexOf(entry);
-  if (FPopup != nullptr) FPopup->close();
+  // The page's close handler may destroy the circle: then there is nowhere to go from.
+  const QPointer<TBoardHighlight> self(this);
+  if (d->FPopup != nullptr) d->FPopup->close();
+  if (!self) return;
   // Items that open no circle (separators, items the form declares itself, entries of a
   // circle that is gone) are stepped over; at worst the walk comes round to this entry.
   for (qsizetype k = 1; k <= m; ++k) {
@@ -162,7 +170,7 @@ void TBoardHighlight::PreviousClick(QObject* /*Sender*/) { Navigate(-1); }
 void TBoardHighlight::NextClick(QObject* /*Sender*/) { Navigate(+1); }
 
 void TBoardHighlight::DoneClick(QObject* /*Sender*/) {
-  if (FPopup != nullptr) FPopup->close();
+  if (d->FPopup != nullptr) d->FPopup->close();
 }
 
 }  // namespace BoardSetup

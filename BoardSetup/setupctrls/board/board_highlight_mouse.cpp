@@ -9,6 +9,7 @@
 
 #include "BoardSetup/platform/class_name.h"
 #include "BoardSetup/platform/design_mode.h"
+#include "BoardSetup/setupctrls/board/board_highlight_p.h"
 
 namespace BoardSetup {
 
@@ -31,54 +32,69 @@ void TBoardHighlight::showEvent(QShowEvent* event) {
 }
 
 void TBoardHighlight::SetOnMouseMove(TMouseMoveEvent event) {
-  FOnMouseMove = std::move(event);
-  setMouseTracking(static_cast<bool>(FOnMouseMove));
+  d->FOnMouseMove = std::move(event);
+  setMouseTracking(static_cast<bool>(d->FOnMouseMove));
 }
 
+// The page's slots and handlers may destroy the circle: each is followed by a look whether it
+// still lives.
 void TBoardHighlight::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) FMousePressed = true;
+  const QPointer<TBoardHighlight> self(this);
+  if (event->button() == Qt::LeftButton) d->FMousePressed = true;
   emit mousePressed(event->button(), event->modifiers(), event->position().toPoint());
-  FireMouseButton(FOnMouseDown, this, event);
+  if (!self) return;
+  FireMouseButton(d->FOnMouseDown, this, event);
+  if (!self) return;
   QWidget::mousePressEvent(event);
 }
 
 void TBoardHighlight::mouseMoveEvent(QMouseEvent* event) {
+  const QPointer<TBoardHighlight> self(this);
   emit mouseMoved(event->modifiers(), event->position().toPoint());
-  FireMouseMove(FOnMouseMove, this, event);
+  if (!self) return;
+  FireMouseMove(d->FOnMouseMove, this, event);
+  if (!self) return;
   QWidget::mouseMoveEvent(event);
 }
 
 void TBoardHighlight::mouseReleaseEvent(QMouseEvent* event) {
   const bool clicked =
-      event->button() == Qt::LeftButton && FMousePressed && rect().contains(event->position().toPoint());
-  if (event->button() == Qt::LeftButton) FMousePressed = false;
+      event->button() == Qt::LeftButton && d->FMousePressed && rect().contains(event->position().toPoint());
+  if (event->button() == Qt::LeftButton) d->FMousePressed = false;
   QWidget::mouseReleaseEvent(event);
   // The click first, as it pins the popup; the release event then reports the state after it.
+  const QPointer<TBoardHighlight> self(this);
   if (clicked) Click();
+  if (!self) return;
   emit mouseReleased(event->button(), event->modifiers(), event->position().toPoint());
-  FireMouseButton(FOnMouseUp, this, event);
+  if (!self) return;
+  FireMouseButton(d->FOnMouseUp, this, event);
 }
 
 void TBoardHighlight::CMMouseEnter(int WParam) {
-  if (FHot) return;
-  FHot = true;
+  if (d->FHot) return;
+  d->FHot = true;
   update();
-  if (FCreatePopup) ShowPopup();
-  if (WParam == 1) return;
+  // The popup's own events reach the page, which may destroy the circle there.
+  const QPointer<TBoardHighlight> self(this);
+  if (d->FCreatePopup) ShowPopup();
+  if (!self || WParam == 1) return;
   for (TBoardHighlight* linked : LinkedHighlights()) linked->CMMouseEnter(1);
 }
 
 void TBoardHighlight::CMMouseLeave(int WParam) {
-  if (!FHot) return;
-  if (FPopup != nullptr && !FPinned) {
-    if (FPopup->WindowRect().contains(QCursor::pos())) {
-      FPopup->SetEntered(true);
+  if (!d->FHot) return;
+  // Closing the popup runs the page's close handler, which may destroy the circle.
+  const QPointer<TBoardHighlight> self(this);
+  if (d->FPopup != nullptr && !d->FPinned) {
+    if (d->FPopup->WindowRect().contains(QCursor::pos())) {
+      d->FPopup->SetEntered(true);
       PinPopup();
     } else {
-      FPopup->close();
+      d->FPopup->close();
     }
   }
-  if (WParam == 1) return;
+  if (!self || WParam == 1) return;
   for (TBoardHighlight* linked : LinkedHighlights()) linked->CMMouseLeave(1);
 }
 
@@ -93,24 +109,25 @@ void TBoardHighlight::Click() {
   QPointer<TBoardHighlight> self(this);
   emit clicked();
   if (!self) return;
-  Fire(FOnClick, this);
+  Fire(d->FOnClick, this);
+  if (!self) return;
   PinPopup();
 }
 
 void TBoardHighlight::PinPopup() {
-  if (FPopup != nullptr) {
-    FPinned = true;
+  if (d->FPopup != nullptr) {
+    d->FPinned = true;
     SetMenuChecked(true);
   }
   for (TBoardHighlight* linked : LinkedHighlights()) linked->PinAndFocusPopup();
 }
 
 void TBoardHighlight::PinAndFocusPopup() {
-  if (FPopup == nullptr) return;
-  FPinned = true;
+  if (d->FPopup == nullptr) return;
+  d->FPinned = true;
   SetMenuChecked(true);
-  if (FPopup->isVisible()) {
-    FPopup->ShowAndActivate();
+  if (d->FPopup->isVisible()) {
+    d->FPopup->ShowAndActivate();
   } else {
     ReshowHiddenPopup();
   }
@@ -121,33 +138,33 @@ void TBoardHighlight::PinAndFocusPopup() {
 void TBoardHighlight::ReshowHiddenPopup() {
   ShowPlacedPopup();
   for (TBoardHighlight* linked : LinkedHighlights()) {
-    if (!linked->FHot) {
-      linked->FHot = true;
+    if (!linked->d->FHot) {
+      linked->d->FHot = true;
       linked->update();
     }
   }
-  if (!FHot) {
-    FHot = true;
+  if (!d->FHot) {
+    d->FHot = true;
     update();
   }
 }
 
 void TBoardHighlight::PopupClose(QObject* /*Sender*/, TCloseAction& /*Action*/) {
   SetMenuChecked(false);
-  if (FPopup != nullptr) FPopup->SetEntered(false);
+  if (d->FPopup != nullptr) d->FPopup->SetEntered(false);
   ClearHot();
   for (TBoardHighlight* linked : LinkedHighlights()) linked->ClearHot();
 }
 
 void TBoardHighlight::ClearHot() {
-  FHot = false;
+  d->FHot = false;
   update();
 }
 
 void TBoardHighlight::PopupActivated(bool Active) { UpdatePopupActive(Active, true); }
 
 void TBoardHighlight::UpdatePopupActive(bool Active, bool Propagate) {
-  FPopupActive = Active;
+  d->FPopupActive = Active;
   raise();
   update();
   if (!Propagate) return;

@@ -13,6 +13,7 @@
 #include "BoardSetup/platform/class_name.h"
 #include "BoardSetup/platform/client_area.h"
 #include "BoardSetup/platform/tab_order.h"
+#include "BoardSetup/setupctrls/board/board_highlight_p.h"
 #include "BoardSetup/setupctrls/board/board_image.h"
 
 namespace BoardSetup {
@@ -44,8 +45,8 @@ QRect PopupRoom(const QWidget* circle, const QScreen* screen) {
 }  // namespace
 
 void TBoardHighlight::ShowPopup() {
-  if (FPopup != nullptr) {
-    if (!FPopup->isVisible()) FPinned = false;
+  if (d->FPopup != nullptr) {
+    if (!d->FPopup->isVisible()) d->FPinned = false;
     ShowPlacedPopup();
     return;
   }
@@ -54,29 +55,29 @@ void TBoardHighlight::ShowPopup() {
   // form claims the place). Only forms that carry a Tag count: menus' drop-downs, tool tips
   // and other windows without one have an empty caption, and reading their missing Tag as
   // 0 would make them claim the place of every untitled information circle.
-  const int tag = static_cast<int>(FHighlightType);
+  const int tag = static_cast<int>(d->FHighlightType);
   for (const QWidget* window : QApplication::topLevelWidgets()) {
     if (window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip) continue;
     const QVariant windowTag = window->property("Tag");
     if (!windowTag.isValid()) continue;
-    if (window->windowTitle() == FPopupCaption && windowTag.toInt() == tag) return;
+    if (window->windowTitle() == d->FPopupCaption && windowTag.toInt() == tag) return;
   }
   CreatePopupWindow();
 }
 
 void TBoardHighlight::CreatePopupWindow() {
-  FPopup = new TPopupForm(this, this);
-  TPopupForm* popup = FPopup;
-  FPinned = false;
+  d->FPopup = new TPopupForm(this, this);
+  TPopupForm* popup = d->FPopup;
+  d->FPinned = false;
 
   int memoHeight = kNoPanelMemoHeight;
-  TRadioPanel* panel = FRadioPanel;
+  TRadioPanel* panel = d->FRadioPanel;
   if (panel != nullptr) {
     memoHeight = panel->MemoHeight();
     popup->SetOnActivate(panel->OnActivate());
     popup->SetOnDeactivate(panel->OnDeactivate());
-    FPanelDesign = panel->pos();
-    FPopupHasPanel = true;
+    d->FPanelDesign = panel->pos();
+    d->FPopupHasPanel = true;
     popup->resize(panel->width(), panel->height() + memoHeight + kPopupHeightBelowPanel);
     // The panel moves in for good; it is never handed back.
     panel->setParent(popup);
@@ -92,12 +93,12 @@ void TBoardHighlight::CreatePopupWindow() {
     popup->SetFixedOuterSize(kNoPanelOuterSize);
   }
 
-  popup->setWindowTitle(FPopupCaption);
+  popup->setWindowTitle(d->FPopupCaption);
   popup->SetOuterSize(
       popup->OuterSize().expandedTo(QSize(TPopupForm::kMinOuterWidth, TPopupForm::kMinOuterHeight)));
   popup->FitTitle();
   popup->setMinimumSize(popup->size());
-  popup->SetTag(static_cast<int>(FHighlightType));
+  popup->SetTag(static_cast<int>(d->FHighlightType));
 
   popup->SetOnClose([this](QObject* Sender, TCloseAction& Action) { PopupClose(Sender, Action); });
   popup->CreateControls(memoHeight, panel != nullptr ? panel->Lines() : QStringList());
@@ -113,14 +114,14 @@ void TBoardHighlight::CreatePopupWindow() {
 }
 
 void TBoardHighlight::ShowPlacedPopup() {
-  if (FPopup == nullptr) return;
+  if (d->FPopup == nullptr) return;
   // A place is never kept from an earlier showing: the board may have moved or grown since.
-  if (!FPopup->isVisible()) PlacePopup();
-  FPopup->ShowAndActivate();
+  if (!d->FPopup->isVisible()) PlacePopup();
+  d->FPopup->ShowAndActivate();
 }
 
 void TBoardHighlight::PlacePopup() {
-  if (FPopup != nullptr) FPopup->Place(PopupPlace());
+  if (d->FPopup != nullptr) d->FPopup->Place(PopupPlace());
 }
 
 QPoint TBoardHighlight::PopupPlace() const {
@@ -143,22 +144,22 @@ QPoint TBoardHighlight::DesignedPopupPlace() const {
     boardHeight = board->height();
     if (IsExactClass(board, "BoardSetup::TBoardImage")) {
       const auto* boardImage = static_cast<const TBoardImage*>(board);
-      offset = QPoint(boardImage->DesignLeft(), boardImage->DesignTop()) - FPanelDesign;
+      offset = QPoint(boardImage->DesignLeft(), boardImage->DesignTop()) - d->FPanelDesign;
       // On a zoomed board the panel's designed place is zoomed with the board, about its
       // centre: the distance from the board's corner grows by the zoom.
       if (boardImage->Zoom() != 1.0) offset = (QPointF(offset) * boardImage->Zoom()).toPoint();
     }
   }
-  if (!FPopupHasPanel) offset = QPoint(0, -(boardHeight + kNoPanelGap));
+  if (!d->FPopupHasPanel) offset = QPoint(0, -(boardHeight + kNoPanelGap));
   return boardPos - offset;
 }
 
 QPoint TBoardHighlight::PopupPlaceBesideCircle() const {
   const QScreen* screen = QGuiApplication::primaryScreen();
-  if (FPopup == nullptr || screen == nullptr) return DesignedPopupPlace();
+  if (d->FPopup == nullptr || screen == nullptr) return DesignedPopupPlace();
   const QRect area = PopupRoom(this, screen);
   const QRect circle(mapToGlobal(QPoint(0, 0)), size());
-  const QSize outer = FPopup->OuterSize();
+  const QSize outer = d->FPopup->OuterSize();
   struct TSide {
     int Room;   // beside the circle, in the direction of this side
     int Need;   // what the popup takes in that direction

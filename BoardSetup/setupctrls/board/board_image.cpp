@@ -5,11 +5,13 @@
 #include "BoardSetup/setupctrls/board/board_image.h"
 
 #include <QMouseEvent>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScopedValueRollback>
 
 #include "BoardSetup/platform/class_name.h"
 #include "BoardSetup/platform/design_mode.h"
+#include "BoardSetup/setupctrls/board/board_image_p.h"
 #include "BoardSetup/setupctrls/common/control_align.h"
 
 namespace BoardSetup {
@@ -20,86 +22,86 @@ constexpr int kInitialSize = 105;
 
 }  // namespace
 
-TBoardImage::TBoardImage(QWidget* parent) : QWidget(parent) {
-  FPicture.OnChange = [this] { PictureChanged(); };
+TBoardImage::TBoardImage(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>()) {
+  d->FPicture.OnChange = [this] { PictureChanged(); };
   resize(kInitialSize, kInitialSize);
 }
 
-TBoardImage::~TBoardImage() { FPicture.OnChange = nullptr; }
+TBoardImage::~TBoardImage() { d->FPicture.OnChange = nullptr; }
 
 void TBoardImage::SetScale(bool value) {
-  if (FScale == value) return;
-  FScale = value;
+  if (d->FScale == value) return;
+  d->FScale = value;
   PictureChanged();
-  emit scaleChanged(FScale);
+  emit scaleChanged(d->FScale);
 }
 
 void TBoardImage::SetCenter(bool value) {
-  if (FCenter == value) return;
-  FCenter = value;
+  if (d->FCenter == value) return;
+  d->FCenter = value;
   PictureChanged();
-  emit centerChanged(FCenter);
+  emit centerChanged(d->FCenter);
 }
 
 void TBoardImage::SetStretch(bool value) {
-  if (FStretch == value) return;
-  FStretch = value;
+  if (d->FStretch == value) return;
+  d->FStretch = value;
   PictureChanged();
-  emit stretchChanged(FStretch);
+  emit stretchChanged(d->FStretch);
 }
 
 void TBoardImage::SetTransparent(bool value) {
-  if (FTransparent == value) return;
-  FTransparent = value;
+  if (d->FTransparent == value) return;
+  d->FTransparent = value;
   PictureChanged();
-  emit transparentChanged(FTransparent);
+  emit transparentChanged(d->FTransparent);
 }
 
-void TBoardImage::SetPicture(const TPicture& value) { FPicture.Assign(value); }
+void TBoardImage::SetPicture(const TPicture& value) { d->FPicture.Assign(value); }
 
 void TBoardImage::SetAlign(TAlign value) {
-  if (FAlign == value) return;
-  FAlign = value;
+  if (d->FAlign == value) return;
+  d->FAlign = value;
   ApplyAlign(this, value);
-  emit alignChanged(FAlign);
+  emit alignChanged(d->FAlign);
 }
 
 void TBoardImage::SetFirstName(const QString& value) {
-  if (FFirstName == value) return;
-  FFirstName = value;
-  FFirst = nullptr;
+  if (d->FFirstName == value) return;
+  d->FFirstName = value;
+  d->FFirst = nullptr;
   ResolveNames();
-  emit firstNameChanged(FFirstName);
+  emit firstNameChanged(d->FFirstName);
 }
 
 void TBoardImage::SetMenuBarName(const QString& value) {
-  if (FMenuBarName == value) return;
-  FMenuBarName = value;
-  FMenu = nullptr;
+  if (d->FMenuBarName == value) return;
+  d->FMenuBarName = value;
+  d->FMenu = nullptr;
   ResolveNames();
-  emit menuBarNameChanged(FMenuBarName);
+  emit menuBarNameChanged(d->FMenuBarName);
 }
 
 void TBoardImage::SetPictureFile(const QString& value) {
-  if (FPictureFile == value) return;
-  FPictureFile = value;
+  if (d->FPictureFile == value) return;
+  d->FPictureFile = value;
   TPicture picture;
   if (!value.isEmpty()) picture.LoadFromFile(value);
   SetPicture(picture);
-  emit pictureFileChanged(FPictureFile);
+  emit pictureFileChanged(d->FPictureFile);
 }
 
 void TBoardImage::ResolveNames() {
-  if (FFirst == nullptr && !FFirstName.isEmpty()) {
+  if (d->FFirst == nullptr && !d->FFirstName.isEmpty()) {
     for (QObject* child : children()) {
-      if (child->objectName() == FFirstName && IsExactClass(child, "BoardSetup::TBoardHighlight")) {
-        FFirst = qobject_cast<TBoardOverlay*>(child);
+      if (child->objectName() == d->FFirstName && IsExactClass(child, "BoardSetup::TBoardHighlight")) {
+        d->FFirst = qobject_cast<TBoardOverlay*>(child);
         break;
       }
     }
   }
-  if (FMenu == nullptr && !FMenuBarName.isEmpty()) {
-    FMenu = window()->findChild<QMenuBar*>(FMenuBarName);
+  if (d->FMenu == nullptr && !d->FMenuBarName.isEmpty()) {
+    d->FMenu = window()->findChild<QMenuBar*>(d->FMenuBarName);
   }
 }
 
@@ -111,53 +113,53 @@ void TBoardImage::showEvent(QShowEvent* event) {
   // A board that centres itself goes to its place before its first paint when its window
   // shows with its size already known, so that the first paint is the one at that place; the
   // paint still checks the place, for a window that gets its size later.
-  if (FCenterOnForm && !IsDesigning(this) && parentWidget() != nullptr) {
+  if (d->FCenterOnForm && !IsDesigning(this) && parentWidget() != nullptr) {
     SavePosition();
     move(CentredPosition(size()));
   }
 }
 
 void TBoardImage::SetOnMouseMove(TMouseMoveEvent event) {
-  FOnMouseMove = std::move(event);
-  setMouseTracking(static_cast<bool>(FOnMouseMove));
+  d->FOnMouseMove = std::move(event);
+  setMouseTracking(static_cast<bool>(d->FOnMouseMove));
 }
 
 bool TBoardImage::CanAutoSize(int& newWidth, int& newHeight) const {
   // Without a picture there is no size to follow. Collapsing to nothing would leave a
   // control that can be neither seen nor selected, so run time keeps the size as well.
-  if (FPicture.Width() <= 0 || FPicture.Height() <= 0) return true;
-  if (FAlign == alNone || FAlign == alLeft || FAlign == alRight) newWidth = FPicture.Width();
-  if (FAlign == alNone || FAlign == alTop || FAlign == alBottom) newHeight = FPicture.Height();
+  if (d->FPicture.Width() <= 0 || d->FPicture.Height() <= 0) return true;
+  if (d->FAlign == alNone || d->FAlign == alLeft || d->FAlign == alRight) newWidth = d->FPicture.Width();
+  if (d->FAlign == alNone || d->FAlign == alTop || d->FAlign == alBottom) newHeight = d->FPicture.Height();
   return true;
 }
 
 void TBoardImage::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (!FAutoSize || FAdjustingSize) return;
+  if (!d->FAutoSize || d->FAdjustingSize) return;
   int w = width();
   int h = height();
   CanAutoSize(w, h);
   if (QSize(w, h) == size()) return;
-  const QScopedValueRollback adjusting(FAdjustingSize, true);
+  const QScopedValueRollback adjusting(d->FAdjustingSize, true);
   resize(w, h);
 }
 
 void TBoardImage::PictureChanged() {
-  const int w = FPicture.Width();
-  const int h = FPicture.Height();
-  if (w > 0 && h > 0) FAspectRatio = static_cast<double>(static_cast<long double>(h) / w);
-  if (FAutoSize && w > 0 && h > 0) setGeometry(x(), y(), w, h);
-  FScaled = QImage();
-  FScaledPart = QRect();
-  if (FPicture.HasGraphic()) {
-    FPicture.SetTransparent(FTransparent);
-    FOpaque = !FPicture.Transparent() && (FStretch || (w >= width() && h >= height()));
-    if (NotifyPaletteChange() && FPaintingPicture) repaint();
+  const int w = d->FPicture.Width();
+  const int h = d->FPicture.Height();
+  if (w > 0 && h > 0) d->FAspectRatio = static_cast<double>(static_cast<long double>(h) / w);
+  if (d->FAutoSize && w > 0 && h > 0) setGeometry(x(), y(), w, h);
+  d->FScaled = QImage();
+  d->FScaledPart = QRect();
+  if (d->FPicture.HasGraphic()) {
+    d->FPicture.SetTransparent(d->FTransparent);
+    d->FOpaque = !d->FPicture.Transparent() && (d->FStretch || (w >= width() && h >= height()));
+    if (NotifyPaletteChange() && d->FPaintingPicture) repaint();
   } else {
-    FOpaque = false;
+    d->FOpaque = false;
   }
-  setAttribute(Qt::WA_OpaquePaintEvent, FOpaque);
-  if (!FPaintingPicture) update();
+  setAttribute(Qt::WA_OpaquePaintEvent, d->FOpaque);
+  if (!d->FPaintingPicture) update();
 }
 
 bool TBoardImage::NotifyPaletteChange() {
@@ -165,16 +167,24 @@ bool TBoardImage::NotifyPaletteChange() {
   return false;
 }
 
+// The page's slots and handlers may destroy the board: each is followed by a look whether it
+// still lives.
 void TBoardImage::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) FLeftPressed = true;
+  const QPointer<TBoardImage> self(this);
+  if (event->button() == Qt::LeftButton) d->FLeftPressed = true;
   emit mousePressed(event->button(), event->modifiers(), event->position().toPoint());
-  FireMouseButton(FOnMouseDown, this, event);
+  if (!self) return;
+  FireMouseButton(d->FOnMouseDown, this, event);
+  if (!self) return;
   QWidget::mousePressEvent(event);
 }
 
 void TBoardImage::mouseMoveEvent(QMouseEvent* event) {
+  const QPointer<TBoardImage> self(this);
   emit mouseMoved(event->modifiers(), event->position().toPoint());
-  FireMouseMove(FOnMouseMove, this, event);
+  if (!self) return;
+  FireMouseMove(d->FOnMouseMove, this, event);
+  if (!self) return;
   QWidget::mouseMoveEvent(event);
 }
 
@@ -182,26 +192,35 @@ void TBoardImage::mouseReleaseEvent(QMouseEvent* event) {
   // A click is a left press and release over the board; the release of a double click's
   // second press is no click.
   const bool clicked =
-      event->button() == Qt::LeftButton && FLeftPressed && rect().contains(event->position().toPoint());
-  if (event->button() == Qt::LeftButton) FLeftPressed = false;
+      event->button() == Qt::LeftButton && d->FLeftPressed && rect().contains(event->position().toPoint());
+  if (event->button() == Qt::LeftButton) d->FLeftPressed = false;
+  const QPointer<TBoardImage> self(this);
   if (clicked) {
     emit this->clicked();
-    Fire(FOnClick, this);
+    if (!self) return;
+    Fire(d->FOnClick, this);
+    if (!self) return;
   }
   emit mouseReleased(event->button(), event->modifiers(), event->position().toPoint());
-  FireMouseButton(FOnMouseUp, this, event);
+  if (!self) return;
+  FireMouseButton(d->FOnMouseUp, this, event);
+  if (!self) return;
   QWidget::mouseReleaseEvent(event);
 }
 
 void TBoardImage::mouseDoubleClickEvent(QMouseEvent* event) {
+  const QPointer<TBoardImage> self(this);
   if (event->button() == Qt::LeftButton) {
-    FLeftPressed = false;
+    d->FLeftPressed = false;
     emit doubleClicked();
-    Fire(FOnDblClick, this);
+    if (!self) return;
+    Fire(d->FOnDblClick, this);
+    if (!self) return;
   }
   // Not passed on: the base class would take the second press for a plain one.
   emit mousePressed(event->button(), event->modifiers(), event->position().toPoint());
-  FireMouseButton(FOnMouseDown, this, event, ssDouble);
+  if (!self) return;
+  FireMouseButton(d->FOnMouseDown, this, event, ssDouble);
 }
 
 bool TBoardImage::event(QEvent* event) {
@@ -212,17 +231,63 @@ bool TBoardImage::event(QEvent* event) {
   return QWidget::event(event);
 }
 
-TBoardOverlay* TBoardImage::First() const { return FFirst; }
+TBoardOverlay* TBoardImage::First() const { return d->FFirst; }
 
 // Assigning the circle directly replaces a circle named by FirstName.
 void TBoardImage::SetFirst(TBoardOverlay* value) {
-  FFirst = value;
-  FFirstName.clear();
+  d->FFirst = value;
+  d->FFirstName.clear();
 }
 
 void TBoardImage::StartTour() {
   ResolveNames();
-  if (FFirst != nullptr) FFirst->StartTourHere();
+  if (d->FFirst != nullptr) d->FFirst->StartTourHere();
 }
+
+// The accessors of the properties, the events and the state.
+
+QMenuBar* TBoardImage::Menu() const { return d->FMenu; }
+void TBoardImage::SetMenu(QMenuBar* value) {
+  d->FMenu = value;
+  d->FMenuBarName.clear();
+}
+const TPicture& TBoardImage::Picture() const { return d->FPicture; }
+const QString& TBoardImage::FirstName() const { return d->FFirstName; }
+const QString& TBoardImage::MenuBarName() const { return d->FMenuBarName; }
+const QString& TBoardImage::PictureFile() const { return d->FPictureFile; }
+const TNotifyEvent& TBoardImage::OnClick() const { return d->FOnClick; }
+void TBoardImage::SetOnClick(TNotifyEvent event) { d->FOnClick = std::move(event); }
+const TNotifyEvent& TBoardImage::OnDblClick() const { return d->FOnDblClick; }
+void TBoardImage::SetOnDblClick(TNotifyEvent event) { d->FOnDblClick = std::move(event); }
+const TMouseEvent& TBoardImage::OnMouseDown() const { return d->FOnMouseDown; }
+void TBoardImage::SetOnMouseDown(TMouseEvent event) { d->FOnMouseDown = std::move(event); }
+const TMouseMoveEvent& TBoardImage::OnMouseMove() const { return d->FOnMouseMove; }
+const TMouseEvent& TBoardImage::OnMouseUp() const { return d->FOnMouseUp; }
+void TBoardImage::SetOnMouseUp(TMouseEvent event) { d->FOnMouseUp = std::move(event); }
+QSize TBoardImage::UnzoomedSize() const { return d->FZoom == 1.0 ? size() : d->FUnzoomedSize; }
+
+bool TBoardImage::CenterOnForm() const { return d->FCenterOnForm; }
+void TBoardImage::SetCenterOnForm(bool value) {
+  if (value == d->FCenterOnForm) return;
+  d->FCenterOnForm = value;
+  emit centerOnFormChanged(value);
+}
+bool TBoardImage::Scale() const { return d->FScale; }
+bool TBoardImage::AutoSize() const { return d->FAutoSize; }
+void TBoardImage::SetAutoSize(bool value) {
+  if (value == d->FAutoSize) return;
+  d->FAutoSize = value;
+  emit autoSizeChanged(value);
+}
+bool TBoardImage::Center() const { return d->FCenter; }
+bool TBoardImage::Stretch() const { return d->FStretch; }
+bool TBoardImage::Transparent() const { return d->FTransparent; }
+TAlign TBoardImage::Align() const { return d->FAlign; }
+int TBoardImage::DesignLeft() const { return d->FDesignLeft; }
+int TBoardImage::DesignTop() const { return d->FDesignTop; }
+bool TBoardImage::PositionSaved() const { return d->FPositionSaved; }
+double TBoardImage::AspectRatio() const { return d->FAspectRatio; }
+bool TBoardImage::Opaque() const { return d->FOpaque; }
+double TBoardImage::Zoom() const { return d->FZoom; }
 
 }  // namespace BoardSetup

@@ -1,44 +1,23 @@
-// TBoardImage: the board photograph, parent of the highlight circles, and TBoardOverlay, the
-// face by which it knows them.
+// TBoardImage: the board photograph, parent of the highlight circles.
 
 #pragma once
 
 #include "BoardSetup/boardsetup_export.h"
 
-#include <QEvent>
-#include <QHash>
 #include <QImage>
 #include <QMenuBar>
-#include <QPointer>
 #include <QWidget>
-#include <future>
+#include <memory>
 
 #include "BoardSetup/platform/events.h"
 #include "BoardSetup/platform/mouse_events.h"
 #include "BoardSetup/platform/picture.h"
+#include "BoardSetup/setupctrls/board/board_overlay.h"
 #include "BoardSetup/setupctrls/common/setup_types.h"
 
 class QPainter;
 
 namespace BoardSetup {
-
-// The private message that starts the guided tour at the board's first circle.
-constexpr QEvent::Type WM_STARTTOUR = static_cast<QEvent::Type>(0x04A2);
-
-/// What the board knows of the controls that paint over its photograph and hear the mouse
-/// there (the highlight circles): they zoom with the board, build their looks from its pixels
-/// and can start the guided tour. The board reaches its circles through this face only.
-class BOARDSETUP_EXPORT TBoardOverlay : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit TBoardOverlay(QWidget* parent = nullptr) : QWidget(parent) {}
-
-  // The board was zoomed: what the overlay drew from the board is stale.
-  virtual void LooksOutdated() = 0;
-  // The guided tour starts here: as if the mouse came over the overlay, clicked and left.
-  virtual void StartTourHere() = 0;
-};
 
 /// Shows the photograph of the board and is the parent of the highlight circles over it.
 ///
@@ -70,56 +49,45 @@ class BOARDSETUP_EXPORT TBoardImage : public QWidget {
   TBoardOverlay* First() const;
   void SetFirst(TBoardOverlay* value);
 
-  QMenuBar* Menu() const { return FMenu; }
+  QMenuBar* Menu() const;
   // Assigning the menu bar directly replaces a menu bar named by MenuBarName.
-  void SetMenu(QMenuBar* value) {
-    FMenu = value;
-    FMenuBarName.clear();
-  }
+  void SetMenu(QMenuBar* value);
 
-  bool CenterOnForm() const { return FCenterOnForm; }
-  void SetCenterOnForm(bool value) {
-    if (value == FCenterOnForm) return;
-    FCenterOnForm = value;
-    emit centerOnFormChanged(value);
-  }
+  bool CenterOnForm() const;
+  void SetCenterOnForm(bool value);
 
-  bool Scale() const { return FScale; }
+  bool Scale() const;
   void SetScale(bool value);
 
-  bool AutoSize() const { return FAutoSize; }
-  void SetAutoSize(bool value) {
-    if (value == FAutoSize) return;
-    FAutoSize = value;
-    emit autoSizeChanged(value);
-  }
+  bool AutoSize() const;
+  void SetAutoSize(bool value);
 
-  bool Center() const { return FCenter; }
+  bool Center() const;
   void SetCenter(bool value);
 
-  bool Stretch() const { return FStretch; }
+  bool Stretch() const;
   void SetStretch(bool value);
 
-  bool Transparent() const { return FTransparent; }
+  bool Transparent() const;
   void SetTransparent(bool value);
 
-  TAlign Align() const { return FAlign; }
+  TAlign Align() const;
   void SetAlign(TAlign value);
 
   // Assigning copies the given picture.
-  const TPicture& Picture() const { return FPicture; }
+  const TPicture& Picture() const;
   void SetPicture(const TPicture& value);
 
   // The first circle and the menu bar named by their component names, found on the
   // board and on its window when they are first needed (a stored page creates them later
   // than the board). Assigning First or Menu directly takes precedence.
-  const QString& FirstName() const { return FFirstName; }
+  const QString& FirstName() const;
   void SetFirstName(const QString& value);
-  const QString& MenuBarName() const { return FMenuBarName; }
+  const QString& MenuBarName() const;
   void SetMenuBarName(const QString& value);
   // The picture read from a file or a resource path (":/..."); a file that does not decode
   // leaves the picture empty.
-  const QString& PictureFile() const { return FPictureFile; }
+  const QString& PictureFile() const;
   void SetPictureFile(const QString& value);
 
   // The setter names the user-interface compiler writes for a page drawn in a designer.
@@ -135,25 +103,25 @@ class BOARDSETUP_EXPORT TBoardImage : public QWidget {
   void setPictureFile(const QString& value) { SetPictureFile(value); }
 
   // Mouse events of the board itself (not of its circles). Page code runs guarded.
-  const TNotifyEvent& OnClick() const { return FOnClick; }
-  void SetOnClick(TNotifyEvent event) { FOnClick = std::move(event); }
-  const TNotifyEvent& OnDblClick() const { return FOnDblClick; }
-  void SetOnDblClick(TNotifyEvent event) { FOnDblClick = std::move(event); }
-  const TMouseEvent& OnMouseDown() const { return FOnMouseDown; }
-  void SetOnMouseDown(TMouseEvent event) { FOnMouseDown = std::move(event); }
-  const TMouseMoveEvent& OnMouseMove() const { return FOnMouseMove; }
+  const TNotifyEvent& OnClick() const;
+  void SetOnClick(TNotifyEvent event);
+  const TNotifyEvent& OnDblClick() const;
+  void SetOnDblClick(TNotifyEvent event);
+  const TMouseEvent& OnMouseDown() const;
+  void SetOnMouseDown(TMouseEvent event);
+  const TMouseMoveEvent& OnMouseMove() const;
   // Moves are followed with no button held only while a handler is assigned.
   void SetOnMouseMove(TMouseMoveEvent event);
-  const TMouseEvent& OnMouseUp() const { return FOnMouseUp; }
-  void SetOnMouseUp(TMouseEvent event) { FOnMouseUp = std::move(event); }
+  const TMouseEvent& OnMouseUp() const;
+  void SetOnMouseUp(TMouseEvent event);
 
   // The position at the first paint, before any centring; 0 until then.
-  int DesignLeft() const { return FDesignLeft; }
-  int DesignTop() const { return FDesignTop; }
-  bool PositionSaved() const { return FPositionSaved; }
+  int DesignLeft() const;
+  int DesignTop() const;
+  bool PositionSaved() const;
 
-  double AspectRatio() const { return FAspectRatio; }
-  bool Opaque() const { return FOpaque; }
+  double AspectRatio() const;
+  bool Opaque() const;
 
   // Where the picture is drawn, in client coordinates.
   QRect DestinationRect() const;
@@ -193,10 +161,10 @@ class BOARDSETUP_EXPORT TBoardImage : public QWidget {
   // again at the new size. Values outside kMinZoom..kMaxZoom are brought into that range.
   static constexpr double kMinZoom = 0.25;
   static constexpr double kMaxZoom = 8.0;
-  double Zoom() const { return FZoom; }
+  double Zoom() const;
   void SetZoom(double value);
   // The board's size and a child's bounds at zoom 1.
-  QSize UnzoomedSize() const { return FZoom == 1.0 ? size() : FUnzoomedSize; }
+  QSize UnzoomedSize() const;
   QRect UnzoomedGeometry(const QWidget* child) const;
 
   // Palette handle of the picture; pictures here never carry a palette.
@@ -253,50 +221,8 @@ class BOARDSETUP_EXPORT TBoardImage : public QWidget {
   // Keeps the position the page gave the board, once: before it is first centred or zoomed.
   void SavePosition();
 
-  TPicture FPicture;
-  bool FStretch = false;
-  bool FCenter = false;
-  bool FTransparent = false;
-  bool FPaintingPicture = false;
-  double FAspectRatio = 1.0;
-  bool FScale = true;
-  QPointer<QMenuBar> FMenu;
-  bool FCenterOnForm = true;
-  bool FPositionSaved = false;
-  // Not owned; a circle that goes away leaves the tour without a start.
-  QPointer<TBoardOverlay> FFirst;
-  int FDesignLeft = 0;
-  int FDesignTop = 0;
-  bool FAutoSize = true;
-  bool FOpaque = false;
-  QImage FScaled;  // the picture scaled to the destination size, shared by screen and circles
-  // The part of the picture scaled to FScaledWhole that FScaled holds (all of it but on a
-  // board zoomed well past the view), and the memory a part is written into.
-  QRect FScaledPart;
-  QSize FScaledWhole;
-  QImage FScaledStore;
-  // A scale under way on a worker thread: its size and the picture it was made from.
-  std::shared_future<QImage> FScaling;
-  QSize FScalingSize;
-  qint64 FScalingSource = 0;
-  TAlign FAlign = alNone;
-  QString FFirstName;
-  QString FMenuBarName;
-  QString FPictureFile;
-  bool FAdjustingSize = false;
-  bool FLeftPressed = false;
-
-  TNotifyEvent FOnClick;
-  TNotifyEvent FOnDblClick;
-  TMouseEvent FOnMouseDown;
-  TMouseMoveEvent FOnMouseMove;
-  TMouseEvent FOnMouseUp;
-  double FZoom = 1.0;
-  QSize FUnzoomedSize;
-  // The declared bounds of the children that zoom moves, taken when the zoom first leaves 1
-  // or when a circle is first shown on a zoomed board. Keys are only compared, never followed:
-  // a child leaves the table when it is removed.
-  QHash<const QObject*, QRect> FUnzoomedChildren;
+  struct Private;
+  const std::unique_ptr<Private> d;
 };
 
 }  // namespace BoardSetup

@@ -14,18 +14,19 @@
 #include "BoardSetup/platform/colour.h"
 #include "BoardSetup/platform/design_mode.h"
 #include "BoardSetup/platform/rounding.h"
+#include "BoardSetup/setupctrls/board/board_image_p.h"
 #include "BoardSetup/setupctrls/board/picture_enlarging_p.h"
 
 namespace BoardSetup {
 
 QRect TBoardImage::DestinationRect() const {
-  if (FStretch) return rect();
-  if (FCenter) {
+  if (d->FStretch) return rect();
+  if (d->FCenter) {
     // Truncating division: a picture wider than the control is cut on both sides.
-    return QRect((width() - FPicture.Width()) / 2, (height() - FPicture.Height()) / 2, FPicture.Width(),
-                 FPicture.Height());
+    return QRect((width() - d->FPicture.Width()) / 2, (height() - d->FPicture.Height()) / 2,
+                 d->FPicture.Width(), d->FPicture.Height());
   }
-  return QRect(0, 0, FPicture.Width(), FPicture.Height());
+  return QRect(0, 0, d->FPicture.Width(), d->FPicture.Height());
 }
 
 QSize TBoardImage::DevicePictureSize(const QSize& logical, double ratio) {
@@ -56,58 +57,60 @@ constexpr int kPartMargin = 128;
 }  // namespace
 
 const QImage& TBoardImage::DevicePicture(const QSize& deviceSize) {
-  if (FScaledPart != QRect(QPoint(0, 0), deviceSize) || FScaled.isNull()) {
-    const QImage& source = FPicture.Image();
+  if (d->FScaledPart != QRect(QPoint(0, 0), deviceSize) || d->FScaled.isNull()) {
+    const QImage& source = d->FPicture.Image();
     const bool prepared =
-        FScaling.valid() && FScalingSize == deviceSize && FScalingSource == source.cacheKey();
-    FScaled = prepared ? FScaling.get() : ScaledTo(source, deviceSize);
-    FScaledWhole = deviceSize;
-    FScaledPart = QRect(QPoint(0, 0), deviceSize);
-    FScaling = {};
+        d->FScaling.valid() && d->FScalingSize == deviceSize && d->FScalingSource == source.cacheKey();
+    d->FScaled = prepared ? d->FScaling.get() : ScaledTo(source, deviceSize);
+    d->FScaledWhole = deviceSize;
+    d->FScaledPart = QRect(QPoint(0, 0), deviceSize);
+    d->FScaling = {};
   }
-  return FScaled;
+  return d->FScaled;
 }
 
 bool TBoardImage::DevicePicturePart(const QSize& deviceSize, const QRect& needed, const QRect& wanted) {
-  if (!FScaled.isNull() && FScaledWhole == deviceSize && FScaledPart.contains(needed)) return true;
-  const QImage& source = FPicture.Image();
+  if (!d->FScaled.isNull() && d->FScaledWhole == deviceSize && d->FScaledPart.contains(needed)) return true;
+  const QImage& source = d->FPicture.Image();
   if (!EnlargesBothWays(source, deviceSize)) return false;
   const QRect whole(QPoint(0, 0), deviceSize);
   QRect part = wanted.united(needed).intersected(whole);
   if (static_cast<qsizetype>(part.width()) * part.height() * 4 >
       static_cast<qsizetype>(whole.width()) * whole.height() * kPartQuarters) {
     // Near the whole: the whole is made, by the scale prepared ahead when there is one.
-    if (FScaling.valid() && FScalingSize == deviceSize && FScalingSource == source.cacheKey()) return false;
+    if (d->FScaling.valid() && d->FScalingSize == deviceSize && d->FScalingSource == source.cacheKey())
+      return false;
     part = whole;
   }
   // The pixels go into the memory of the last part when it is large enough and no longer
   // shared: a new image of some megabytes at every zoom step costs more in first touches of
   // its memory than the enlarging itself.
   const qsizetype bytes = static_cast<qsizetype>(part.width()) * part.height() * 4;
-  if (FScaledStore.isNull() || FScaledStore.sizeInBytes() < bytes || !FScaledStore.isDetached()) {
-    FScaled = QImage();
-    FScaledStore = QImage(part.width(), part.height(), QImage::Format_RGB32);
-    if (FScaledStore.isNull()) return false;
+  if (d->FScaledStore.isNull() || d->FScaledStore.sizeInBytes() < bytes || !d->FScaledStore.isDetached()) {
+    d->FScaled = QImage();
+    d->FScaledStore = QImage(part.width(), part.height(), QImage::Format_RGB32);
+    if (d->FScaledStore.isNull()) return false;
   }
-  FScaled = QImage(FScaledStore.bits(), part.width(), part.height(), part.width() * 4, QImage::Format_RGB32);
-  EnlargePart(source, deviceSize, part, FScaled);
-  FScaledWhole = deviceSize;
-  FScaledPart = part;
+  d->FScaled =
+      QImage(d->FScaledStore.bits(), part.width(), part.height(), part.width() * 4, QImage::Format_RGB32);
+  EnlargePart(source, deviceSize, part, d->FScaled);
+  d->FScaledWhole = deviceSize;
+  d->FScaledPart = part;
   return true;
 }
 
 void TBoardImage::PrepareDevicePicture() {
-  if (!FPicture.HasGraphic()) return;
+  if (!d->FPicture.HasGraphic()) return;
   const QRect dest = DestinationRect();
   if (dest.isEmpty()) return;
   const QSize deviceSize = DevicePictureSize(dest.size(), devicePixelRatioF());
-  const QImage& source = FPicture.Image();
-  if ((FScaled.size() == deviceSize && !FScaled.isNull()) || deviceSize == source.size()) return;
-  if (FScaling.valid() && FScalingSize == deviceSize && FScalingSource == source.cacheKey()) return;
+  const QImage& source = d->FPicture.Image();
+  if ((d->FScaled.size() == deviceSize && !d->FScaled.isNull()) || deviceSize == source.size()) return;
+  if (d->FScaling.valid() && d->FScalingSize == deviceSize && d->FScalingSource == source.cacheKey()) return;
   // On a thread of Qt's pool, which scales there on that one thread and leaves the other
   // cores to the window being built. A scale that is not wanted any more runs out unwaited.
   auto promise = std::make_shared<std::promise<QImage>>();
-  FScaling = promise->get_future().share();
+  d->FScaling = promise->get_future().share();
   QThreadPool::globalInstance()->start([promise, source, deviceSize] {
     try {
       promise->set_value(ScaledTo(source, deviceSize));
@@ -115,8 +118,8 @@ void TBoardImage::PrepareDevicePicture() {
       promise->set_exception(std::current_exception());
     }
   });
-  FScalingSize = deviceSize;
-  FScalingSource = source.cacheKey();
+  d->FScalingSize = deviceSize;
+  d->FScalingSource = source.cacheKey();
 }
 
 QPoint TBoardImage::DeviceGridPosition(const QPoint& local, double ratio) const {
@@ -141,7 +144,7 @@ void TBoardImage::RenderBackground(QImage& target, const QRect& area) {
 
 void TBoardImage::RenderDeviceBackground(QImage& target, const QPoint& gridPosition) {
   target.fill(ToQColor(clBtnFace));
-  if (!FPicture.HasGraphic()) return;
+  if (!d->FPicture.HasGraphic()) return;
   const QRect dest = DestinationRect();
   if (dest.isEmpty() || target.depth() != 32) return;
   const double ratio = target.devicePixelRatio();
@@ -150,8 +153,8 @@ void TBoardImage::RenderDeviceBackground(QImage& target, const QPoint& gridPosit
   const QPoint placed = DeviceGridPosition(dest.topLeft(), ratio) - gridPosition;
   const QRect needed = target.rect().translated(-placed).intersected(QRect(QPoint(0, 0), deviceSize));
   if (needed.isEmpty()) return;
-  if (FScaled.isNull() || FScaledWhole != deviceSize || !FScaledPart.contains(needed)) {
-    const QImage& source = FPicture.Image();
+  if (d->FScaled.isNull() || d->FScaledWhole != deviceSize || !d->FScaledPart.contains(needed)) {
+    const QImage& source = d->FPicture.Image();
     if (EnlargesBothWays(source, deviceSize)) {
       // Under a circle outside the part that was made for the view: made straight into the
       // target, the same pixels a part or the whole picture has there.
@@ -162,12 +165,12 @@ void TBoardImage::RenderDeviceBackground(QImage& target, const QPoint& gridPosit
     }
     DevicePicture(deviceSize);
   }
-  if (FScaled.depth() != 32) return;
+  if (d->FScaled.depth() != 32) return;
   // A plain copy of whole device pixels: the target's pixels are the very ones the screen
   // shows at the same place of the grid.
   for (int y = needed.top(); y <= needed.bottom(); ++y) {
-    const auto* from = reinterpret_cast<const QRgb*>(FScaled.constScanLine(y - FScaledPart.y())) +
-                       (needed.x() - FScaledPart.x());
+    const auto* from = reinterpret_cast<const QRgb*>(d->FScaled.constScanLine(y - d->FScaledPart.y())) +
+                       (needed.x() - d->FScaledPart.x());
     std::memcpy(reinterpret_cast<QRgb*>(target.scanLine(y + placed.y())) + needed.x() + placed.x(), from,
                 sizeof(QRgb) * static_cast<std::size_t>(needed.width()));
   }
@@ -177,17 +180,17 @@ void TBoardImage::paintEvent(QPaintEvent* event) {
   ResolveNames();
   SavePosition();
   const bool designing = IsDesigning(this);
-  if (designing && !FPicture.HasGraphic() && !FPictureFile.isEmpty()) {
+  if (designing && !d->FPicture.HasGraphic() && !d->FPictureFile.isEmpty()) {
     // A designer may register the page's resources only after it has built the page, so a
     // resource picture that was not there yet is looked for again.
     TPicture picture;
-    if (picture.LoadFromFile(FPictureFile)) {
+    if (picture.LoadFromFile(d->FPictureFile)) {
       SetPicture(picture);
       update();
       return;
     }
   }
-  if (FCenterOnForm && !designing && parentWidget() != nullptr) {
+  if (d->FCenterOnForm && !designing && parentWidget() != nullptr) {
     const QPoint centre = CentredPosition(size());
     if (centre != pos()) {
       // Draw nothing at the old place: one more full paint at the new place follows,
@@ -198,11 +201,11 @@ void TBoardImage::paintEvent(QPaintEvent* event) {
     }
   }
 
-  if (designing && FScale && FPicture.HasGraphic()) {
+  if (designing && d->FScale && d->FPicture.HasGraphic()) {
     // In a designer the board keeps the proportions of its picture while it is sized. Without
     // its picture (a file that is not there) the stored size stands: opening a page must
     // never change it.
-    const int scaled = nearest(width() * FAspectRatio);
+    const int scaled = nearest(width() * d->FAspectRatio);
     if (scaled != height()) {
       resize(width(), scaled);
       update();
@@ -212,10 +215,10 @@ void TBoardImage::paintEvent(QPaintEvent* event) {
 
   QPainter painter(this);
   const QRect dest = DestinationRect();
-  if (!FOpaque || !dest.contains(rect())) painter.fillRect(rect(), ToQColor(clBtnFace));
+  if (!d->FOpaque || !dest.contains(rect())) painter.fillRect(rect(), ToQColor(clBtnFace));
   if (designing) PaintDesignFrame(painter);
-  const QScopedValueRollback painting(FPaintingPicture, true);
-  if (!FPicture.HasGraphic() || dest.isEmpty()) return;
+  const QScopedValueRollback painting(d->FPaintingPicture, true);
+  if (!d->FPicture.HasGraphic() || dest.isEmpty()) return;
   // Drawn in device pixels, one picture pixel to one screen pixel, from the grid pixel that
   // holds the destination's corner.
   const double ratio = devicePixelRatioF();
@@ -239,8 +242,8 @@ void TBoardImage::paintEvent(QPaintEvent* event) {
                            : inPicture(view.adjusted(-kPartMargin, -kPartMargin, kPartMargin, kPartMargin));
   if (!DevicePicturePart(deviceSize, inPicture(event->rect()), wanted)) DevicePicture(deviceSize);
   // The cached picture is this control's own; marking its ratio copies no pixels.
-  FScaled.setDevicePixelRatio(ratio);
-  painter.drawImage(GridPointToLocal(origin + FScaledPart.topLeft(), ratio), FScaled);
+  d->FScaled.setDevicePixelRatio(ratio);
+  painter.drawImage(GridPointToLocal(origin + d->FScaledPart.topLeft(), ratio), d->FScaled);
 }
 
 // The dashed outline that shows the board's extent in a designer, where no picture is.

@@ -9,6 +9,7 @@
 
 #include "BoardSetup/platform/client_area.h"
 #include "BoardSetup/platform/design_mode.h"
+#include "BoardSetup/setupctrls/board/board_image_p.h"
 
 namespace BoardSetup {
 
@@ -49,38 +50,38 @@ QRect TBoardImage::ZoomedRect(const QRect& unzoomed, double zoom) {
 }
 
 QRect TBoardImage::UnzoomedGeometry(const QWidget* child) const {
-  if (FZoom == 1.0) return child->geometry();
-  return FUnzoomedChildren.value(child, child->geometry());
+  if (d->FZoom == 1.0) return child->geometry();
+  return d->FUnzoomedChildren.value(child, child->geometry());
 }
 
 void TBoardImage::SetZoom(double value) {
   if (!std::isfinite(value)) return;
   value = std::clamp(value, kMinZoom, kMaxZoom);
-  if (value == FZoom) return;
+  if (value == d->FZoom) return;
   // The declared position is the one the page placed the board at, whatever zoom comes first.
   SavePosition();
-  if (FZoom == 1.0) {
-    FUnzoomedSize = size();
-    FUnzoomedChildren.clear();
+  if (d->FZoom == 1.0) {
+    d->FUnzoomedSize = size();
+    d->FUnzoomedChildren.clear();
     for (QObject* child : children()) {
       if (auto* overlay = qobject_cast<TBoardOverlay*>(child))
-        FUnzoomedChildren.insert(child, overlay->geometry());
+        d->FUnzoomedChildren.insert(child, overlay->geometry());
     }
   }
-  FZoom = value;
+  d->FZoom = value;
 
-  const QSize newSize = ZoomedRect(QRect(QPoint(0, 0), FUnzoomedSize), FZoom).size();
+  const QSize newSize = ZoomedRect(QRect(QPoint(0, 0), d->FUnzoomedSize), d->FZoom).size();
   // About the centre. A board that centres itself goes straight to the place its next paint
   // would move it to, so that the zoom costs one repaint, not two.
   const QPoint centreShift((width() - newSize.width()) / 2, (height() - newSize.height()) / 2);
-  const bool centres = FCenterOnForm && !IsDesigning(this) && parentWidget() != nullptr;
+  const bool centres = d->FCenterOnForm && !IsDesigning(this) && parentWidget() != nullptr;
   setGeometry(QRect(centres ? CentredPosition(newSize) : pos() + centreShift, newSize));
   // Through the present children: the table holds no pointer that is followed.
   for (QObject* object : children()) {
     auto* child = qobject_cast<QWidget*>(object);
-    const auto unzoomed = FUnzoomedChildren.constFind(object);
-    if (child == nullptr || unzoomed == FUnzoomedChildren.constEnd()) continue;
-    child->setGeometry(ZoomedRect(*unzoomed, FZoom));
+    const auto unzoomed = d->FUnzoomedChildren.constFind(object);
+    if (child == nullptr || unzoomed == d->FUnzoomedChildren.constEnd()) continue;
+    child->setGeometry(ZoomedRect(*unzoomed, d->FZoom));
     if (auto* overlay = qobject_cast<TBoardOverlay*>(child)) overlay->LooksOutdated();
   }
   update();
@@ -90,23 +91,23 @@ void TBoardImage::childEvent(QChildEvent* event) {
   QWidget::childEvent(event);
   // A child that goes leaves the table; one removed while it is destroyed is no more than
   // an address here, so it is only used as the key.
-  if (event->removed()) FUnzoomedChildren.remove(event->child());
+  if (event->removed()) d->FUnzoomedChildren.remove(event->child());
   // A circle placed on a zoomed board got its declared bounds: it zooms with the others
   // from its first showing on.
-  if (event->polished() && FZoom != 1.0 && !FUnzoomedChildren.contains(event->child())) {
+  if (event->polished() && d->FZoom != 1.0 && !d->FUnzoomedChildren.contains(event->child())) {
     if (auto* overlay = qobject_cast<TBoardOverlay*>(event->child())) {
-      FUnzoomedChildren.insert(overlay, overlay->geometry());
-      overlay->setGeometry(ZoomedRect(overlay->geometry(), FZoom));
+      d->FUnzoomedChildren.insert(overlay, overlay->geometry());
+      overlay->setGeometry(ZoomedRect(overlay->geometry(), d->FZoom));
       overlay->LooksOutdated();
     }
   }
 }
 
 void TBoardImage::SavePosition() {
-  if (FPositionSaved) return;
-  FDesignLeft = x();
-  FDesignTop = y();
-  FPositionSaved = true;
+  if (d->FPositionSaved) return;
+  d->FDesignLeft = x();
+  d->FDesignTop = y();
+  d->FPositionSaved = true;
 }
 
 QPoint TBoardImage::CentredPosition(const QSize& size) const {

@@ -53,8 +53,37 @@ QMargins EstimatedFrame(const QWidget* widget) {
 
 }  // namespace
 
+struct TPopupForm::Private {
+  TPopupOwner* FHighlight = nullptr;
+  bool FEntered = false;
+  int FTag = 0;
+  TCloseEvent FOnClose;
+  TNotifyEvent FOnActivate;
+  TNotifyEvent FOnDeactivate;
+  QPushButton* FPreviousButton = nullptr;
+  QPushButton* FNextButton = nullptr;
+  QPushButton* FDoneButton = nullptr;
+  QPlainTextEdit* FStatusMemo = nullptr;
+  // Sizing and placement made before the window system knew the frame, redone once
+  // with the real frame when the window is first on the screen.
+  bool FFrameCorrectionPending = true;
+  bool FCorrectionQueued = false;
+  // Looks again while the shown window has no frame yet or is not yet where its frame
+  // puts it: a window manager may frame or move it later without an event telling.
+  int FFrameLooksLeft = kFrameLooks;
+  QMargins FFrameUsed;
+  // The frame the window had when it was last on the screen.
+  std::optional<QMargins> FShownFrame;
+  QSize FFixedOuter;
+  // Client width added to the sized width so that the caption fits its title bar.
+  int FTitleGrowth = 0;
+  QPoint FPlacement;
+};
+
 TPopupForm::TPopupForm(QWidget* parent, TPopupOwner* owner)
-    : QWidget(parent, TitleAndCloseBoxFlags(Qt::Tool) & ~Qt::WindowStaysOnTopHint), FHighlight(owner) {
+    : QWidget(parent, TitleAndCloseBoxFlags(Qt::Tool) & ~Qt::WindowStaysOnTopHint),
+      d(std::make_unique<Private>()) {
+  d->FHighlight = owner;
   // A tool window of the main window: above it, but below the program's dialogs, message boxes
   // and other windows, which the user must be able to read and answer.
   setAttribute(Qt::WA_DeleteOnClose, false);
@@ -74,12 +103,12 @@ std::optional<QMargins> TPopupForm::ReportedFrame() const {
     const QMargins frame = window->frameMargins();
     if (window->isExposed()) {
       if (!frame.isNull()) LastKnownFrame() = frame;
-      FShownFrame = frame;
+      d->FShownFrame = frame;
       return frame;
     }
     if (!frame.isNull()) return frame;
     // A window system that draws no frame at all: known once the window has been on the screen.
-    if (FShownFrame) return *FShownFrame;
+    if (d->FShownFrame) return *d->FShownFrame;
   }
   if (!LastKnownFrame().isNull()) return LastKnownFrame();
   return std::nullopt;
@@ -105,9 +134,9 @@ void TPopupForm::FitTitle() {
 }
 
 void TPopupForm::FitTitle(const QMargins& frame) {
-  const int sized = width() - FTitleGrowth;
+  const int sized = width() - d->FTitleGrowth;
   const int client = std::max(sized, TitleOuterWidth(frame) - frame.left() - frame.right());
-  FTitleGrowth = client - sized;
+  d->FTitleGrowth = client - sized;
   if (client == width()) return;
   // The window can grow from here but not shrink, as from its first sizing.
   setMinimumWidth(0);
@@ -137,23 +166,24 @@ void TPopupForm::CreateControls(int MemoHeight, const QStringList& Lines) {
     button->setGeometry(left, buttonTop, kButtonWidth, kButtonHeight);
     SetAnchors(button, anchors);
     connect(button, &QPushButton::clicked, this, [this, button, handler] {
-      if (FHighlight != nullptr) Guarded(button, [&] { (FHighlight->*handler)(button); });
+      if (d->FHighlight != nullptr) Guarded(button, [&] { (d->FHighlight->*handler)(button); });
     });
     return button;
   };
-  FPreviousButton =
+  d->FPreviousButton =
       makeButton("PreviousButton", "Previous", kMargin, akLeft | akBottom, &TPopupOwner::PreviousClick);
-  FNextButton = makeButton("NextButton", "Next", (cw - kButtonWidth) / 2, akBottom, &TPopupOwner::NextClick);
-  FDoneButton = makeButton("DoneButton", "Done", cw - kButtonWidth - kMargin, akRight | akBottom,
-                           &TPopupOwner::DoneClick);
+  d->FNextButton =
+      makeButton("NextButton", "Next", (cw - kButtonWidth) / 2, akBottom, &TPopupOwner::NextClick);
+  d->FDoneButton = makeButton("DoneButton", "Done", cw - kButtonWidth - kMargin, akRight | akBottom,
+                              &TPopupOwner::DoneClick);
 
-  FStatusMemo = new TMemo(this);
-  FStatusMemo->setObjectName(QStringLiteral("StatusMemo"));
-  FStatusMemo->setGeometry(kMargin, buttonTop - kMargin - MemoHeight, cw - 2 * kMargin, MemoHeight);
-  SetAnchors(FStatusMemo, akLeft | akTop | akRight | akBottom);
-  FStatusMemo->setReadOnly(true);
-  FStatusMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  FStatusMemo->setPlainText(Lines.join(QLatin1Char('\n')));
+  d->FStatusMemo = new TMemo(this);
+  d->FStatusMemo->setObjectName(QStringLiteral("StatusMemo"));
+  d->FStatusMemo->setGeometry(kMargin, buttonTop - kMargin - MemoHeight, cw - 2 * kMargin, MemoHeight);
+  SetAnchors(d->FStatusMemo, akLeft | akTop | akRight | akBottom);
+  d->FStatusMemo->setReadOnly(true);
+  d->FStatusMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  d->FStatusMemo->setPlainText(Lines.join(QLatin1Char('\n')));
 
   for (QObject* child : children()) {
     if (auto* widget = qobject_cast<QWidget*>(child); widget != nullptr && !widget->isWindow()) {
@@ -184,13 +214,13 @@ QPoint TPopupForm::KeptOnScreen(const QPoint& position) const {
 }
 
 void TPopupForm::Place(const QPoint& Position) {
-  FPlacement = Position;
-  FFrameUsed = FrameMargins();
+  d->FPlacement = Position;
+  d->FFrameUsed = FrameMargins();
   MoveOuterTo(KeptOnScreen(Position));
   // A place made before the window system told the frame is made again once it has.
-  if (!isVisible() && FFrameUsed != FShownFrame.value_or(QMargins(-1, -1, -1, -1))) {
-    FFrameCorrectionPending = true;
-    FFrameLooksLeft = kFrameLooks;
+  if (!isVisible() && d->FFrameUsed != d->FShownFrame.value_or(QMargins(-1, -1, -1, -1))) {
+    d->FFrameCorrectionPending = true;
+    d->FFrameLooksLeft = kFrameLooks;
   }
 }
 
@@ -221,47 +251,49 @@ void TPopupForm::ShowAndActivate() {
 }
 
 void TPopupForm::CorrectForRealFrame() {
-  FCorrectionQueued = false;
-  if (!FFrameCorrectionPending) return;
+  d->FCorrectionQueued = false;
+  if (!d->FFrameCorrectionPending) return;
   const QMargins frame = FrameMargins();
-  if (frame != FFrameUsed) {
-    QSize client = FFixedOuter.isValid() ? FFixedOuter.shrunkBy(frame) : size() - QSize(FTitleGrowth, 0);
+  if (frame != d->FFrameUsed) {
+    QSize client =
+        d->FFixedOuter.isValid() ? d->FFixedOuter.shrunkBy(frame) : size() - QSize(d->FTitleGrowth, 0);
     const QSize outer = client.grownBy(frame).expandedTo(QSize(kMinOuterWidth, kMinOuterHeight));
     client = outer.shrunkBy(frame);
     setMinimumSize(QSize(0, 0));
     resize(client);
     setMinimumSize(client);
-    FTitleGrowth = 0;
+    d->FTitleGrowth = 0;
     FitTitle(frame);
-    FFrameUsed = frame;
+    d->FFrameUsed = frame;
     // A place beside the circle depends on the outer size, which has just changed.
-    if (FHighlight != nullptr && FHighlight->Popup() == this) FPlacement = FHighlight->PopupPlace();
+    if (d->FHighlight != nullptr && d->FHighlight->Popup() == this)
+      d->FPlacement = d->FHighlight->PopupPlace();
   } else if (ReportedFrame()) {
     // An estimate that came out as the real frame: the caption is fitted to it now.
     const int sized = width();
     FitTitle(frame);
-    if (width() != sized && FHighlight != nullptr && FHighlight->Popup() == this)
-      FPlacement = FHighlight->PopupPlace();
+    if (width() != sized && d->FHighlight != nullptr && d->FHighlight->Popup() == this)
+      d->FPlacement = d->FHighlight->PopupPlace();
   }
-  const QPoint outer = KeptOnScreen(FPlacement);
+  const QPoint outer = KeptOnScreen(d->FPlacement);
   // Done once the window is framed and its client area sits where that frame puts it.
   if (!frame.isNull() && geometry().topLeft() == outer + QPoint(frame.left(), frame.top())) {
-    FFrameCorrectionPending = false;
+    d->FFrameCorrectionPending = false;
     return;
   }
   MoveOuterTo(outer);
   // A window manager may frame the window, or carry out the move, a little later without
   // any event reaching the window; look again for a while.
   if (isVisible()) {
-    LookAgainLater(this, FFrameLooksLeft, [this] {
-      if (!FCorrectionQueued) CorrectForRealFrame();
+    LookAgainLater(this, d->FFrameLooksLeft, [this] {
+      if (!d->FCorrectionQueued) CorrectForRealFrame();
     });
   }
 }
 
 void TPopupForm::Done() {
-  if (FDoneButton != nullptr) {
-    FDoneButton->click();
+  if (d->FDoneButton != nullptr) {
+    d->FDoneButton->click();
   } else {
     close();
   }
@@ -277,14 +309,14 @@ void TPopupForm::keyPressEvent(QKeyEvent* event) {
 }
 
 void TPopupForm::CMMouseLeave() {
-  if (!FEntered) return;
+  if (!d->FEntered) return;
   if (WindowRect().contains(QCursor::pos())) return;
   close();
 }
 
 bool TPopupForm::event(QEvent* event) {
   const bool result = QWidget::event(event);
-  if (FFrameCorrectionPending) {
+  if (d->FFrameCorrectionPending) {
     switch (event->type()) {
       case QEvent::Show:
       case QEvent::Move:
@@ -292,8 +324,8 @@ bool TPopupForm::event(QEvent* event) {
       case QEvent::Paint:
         // Once the window is on the screen its frame is known. Corrected from the queue,
         // not from inside the window system's own notification or paint.
-        if (!FCorrectionQueued && windowHandle() != nullptr && windowHandle()->isExposed()) {
-          FCorrectionQueued = true;
+        if (!d->FCorrectionQueued && windowHandle() != nullptr && windowHandle()->isExposed()) {
+          d->FCorrectionQueued = true;
           QMetaObject::invokeMethod(this, &TPopupForm::CorrectForRealFrame, Qt::QueuedConnection);
         }
         break;
@@ -337,7 +369,7 @@ void TPopupForm::leaveEvent(QEvent* event) {
 void TPopupForm::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange) {
     const bool active = isActiveWindow();
-    if (FHighlight != nullptr) FHighlight->PopupActivated(active);
+    if (d->FHighlight != nullptr) d->FHighlight->PopupActivated(active);
     // The popup's signal, then that of the option panel it holds, whose events it fires.
     const QPointer<TPopupForm> self(this);
     const QPointer<TRadioPanel> panel = findChild<TRadioPanel*>(QString(), Qt::FindDirectChildrenOnly);
@@ -349,15 +381,18 @@ void TPopupForm::changeEvent(QEvent* event) {
       if (self && panel) emit panel->deactivated();
     }
     if (!self) return;
-    Fire(active ? FOnActivate : FOnDeactivate, this);
+    Fire(active ? d->FOnActivate : d->FOnDeactivate, this);
+    if (!self) return;
   }
   QWidget::changeEvent(event);
 }
 
 void TPopupForm::closeEvent(QCloseEvent* event) {
   TCloseAction action = caHide;
-  if (FOnClose) Guarded(this, [&] { FOnClose(this, action); });
+  // The page's handler and slots may destroy the popup (or its circle with it).
   const QPointer<TPopupForm> self(this);
+  if (d->FOnClose) Guarded(this, [&] { d->FOnClose(this, action); });
+  if (!self) return;
   emit closing(action);
   if (!self) return;
   switch (action) {
@@ -371,13 +406,30 @@ void TPopupForm::closeEvent(QCloseEvent* event) {
       // Hidden, not closed: a window that closes gives up its native window, which the next
       // showing would make again, and the window manager would frame anew, at every hover.
       event->ignore();
-      FFrameCorrectionPending = false;
+      d->FFrameCorrectionPending = false;
       hide();
       return;
   }
   event->accept();
   // From now on the window keeps whatever size and place it has, the user's included.
-  FFrameCorrectionPending = false;
+  d->FFrameCorrectionPending = false;
 }
+
+TPopupOwner* TPopupForm::Highlight() const { return d->FHighlight; }
+bool TPopupForm::Entered() const { return d->FEntered; }
+void TPopupForm::SetEntered(bool value) { d->FEntered = value; }
+int TPopupForm::Tag() const { return d->FTag; }
+void TPopupForm::SetTag(int value) { d->FTag = value; }
+const TCloseEvent& TPopupForm::OnClose() const { return d->FOnClose; }
+void TPopupForm::SetOnClose(TCloseEvent event) { d->FOnClose = std::move(event); }
+const TNotifyEvent& TPopupForm::OnActivate() const { return d->FOnActivate; }
+void TPopupForm::SetOnActivate(TNotifyEvent event) { d->FOnActivate = std::move(event); }
+const TNotifyEvent& TPopupForm::OnDeactivate() const { return d->FOnDeactivate; }
+void TPopupForm::SetOnDeactivate(TNotifyEvent event) { d->FOnDeactivate = std::move(event); }
+void TPopupForm::SetFixedOuterSize(const QSize& outer) { d->FFixedOuter = outer; }
+QPushButton* TPopupForm::PreviousButton() const { return d->FPreviousButton; }
+QPushButton* TPopupForm::NextButton() const { return d->FNextButton; }
+QPushButton* TPopupForm::DoneButton() const { return d->FDoneButton; }
+QPlainTextEdit* TPopupForm::StatusMemo() const { return d->FStatusMemo; }
 
 }  // namespace BoardSetup

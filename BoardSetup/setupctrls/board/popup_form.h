@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "BoardSetup/platform/events.h"
@@ -70,21 +71,21 @@ class BOARDSETUP_EXPORT TPopupForm : public QWidget {
   QStatusBar* PopupStatus = nullptr;
 
   // The circle that opened the popup.
-  TPopupOwner* Highlight() const { return FHighlight; }
+  TPopupOwner* Highlight() const;
 
   // The mouse went from the circle into the popup; while set, leaving the popup closes it.
-  bool Entered() const { return FEntered; }
-  void SetEntered(bool value) { FEntered = value; }
+  bool Entered() const;
+  void SetEntered(bool value);
 
-  int Tag() const { return FTag; }
-  void SetTag(int value) { FTag = value; }
+  int Tag() const;
+  void SetTag(int value);
 
-  const TCloseEvent& OnClose() const { return FOnClose; }
-  void SetOnClose(TCloseEvent event) { FOnClose = std::move(event); }
-  const TNotifyEvent& OnActivate() const { return FOnActivate; }
-  void SetOnActivate(TNotifyEvent event) { FOnActivate = std::move(event); }
-  const TNotifyEvent& OnDeactivate() const { return FOnDeactivate; }
-  void SetOnDeactivate(TNotifyEvent event) { FOnDeactivate = std::move(event); }
+  const TCloseEvent& OnClose() const;
+  void SetOnClose(TCloseEvent event);
+  const TNotifyEvent& OnActivate() const;
+  void SetOnActivate(TNotifyEvent event);
+  const TNotifyEvent& OnDeactivate() const;
+  void SetOnDeactivate(TNotifyEvent event);
 
   // The frame and caption around the client area: the window system's once it knows
   // them, before that the last frame seen on a popup, or an estimate from the style.
@@ -101,7 +102,7 @@ class BOARDSETUP_EXPORT TPopupForm : public QWidget {
   void SetOuterSize(const QSize& outer);
   // Outer size the window must keep once its real frame is known (a popup without a
   // panel is sized by its outer size); an invalid size keeps the client size instead.
-  void SetFixedOuterSize(const QSize& outer) { FFixedOuter = outer; }
+  void SetFixedOuterSize(const QSize& outer);
   // The outer rectangle on the screen: left and top edges inside, right and bottom not.
   QRect WindowRect() const;
 
@@ -117,10 +118,10 @@ class BOARDSETUP_EXPORT TPopupForm : public QWidget {
   // What the Done button does; Esc and a window manager's minimise do the same.
   void Done();
 
-  QPushButton* PreviousButton() const { return FPreviousButton; }
-  QPushButton* NextButton() const { return FNextButton; }
-  QPushButton* DoneButton() const { return FDoneButton; }
-  QPlainTextEdit* StatusMemo() const { return FStatusMemo; }
+  QPushButton* PreviousButton() const;
+  QPushButton* NextButton() const;
+  QPushButton* DoneButton() const;
+  QPlainTextEdit* StatusMemo() const;
 
  signals:
   // Emitted just before OnActivate or OnDeactivate, when the popup became the active window or
@@ -150,31 +151,8 @@ class BOARDSETUP_EXPORT TPopupForm : public QWidget {
   // Puts the outer top-left at outer, by the window system's frame once it is known.
   void MoveOuterTo(const QPoint& outer);
 
-  TPopupOwner* FHighlight;
-  bool FEntered = false;
-  int FTag = 0;
-  TCloseEvent FOnClose;
-  TNotifyEvent FOnActivate;
-  TNotifyEvent FOnDeactivate;
-  QPushButton* FPreviousButton = nullptr;
-  QPushButton* FNextButton = nullptr;
-  QPushButton* FDoneButton = nullptr;
-  QPlainTextEdit* FStatusMemo = nullptr;
-
-  // Sizing and placement made before the window system knew the frame, redone once
-  // with the real frame when the window is first on the screen.
-  bool FFrameCorrectionPending = true;
-  bool FCorrectionQueued = false;
-  // Looks again while the shown window has no frame yet or is not yet where its frame
-  // puts it: a window manager may frame or move it later without an event telling.
-  int FFrameLooksLeft = 40;  // kFrameLooks
-  QMargins FFrameUsed;
-  // The frame the window had when it was last on the screen.
-  mutable std::optional<QMargins> FShownFrame;
-  QSize FFixedOuter;
-  // Client width added to the sized width so that the caption fits its title bar.
-  int FTitleGrowth = 0;
-  QPoint FPlacement;
+  struct Private;
+  const std::unique_ptr<Private> d;
 };
 
 }  // namespace BoardSetup

@@ -17,55 +17,74 @@
 
 namespace BoardSetup {
 
-TJumperFrame::TJumperFrame(QWidget* parent, int width, int height) : QWidget(parent) {
+struct TJumperFrame::Private {
+  TOrientationType FOrientation = otUp;
+  QImage FOutBitmap{0, 0, QImage::Format_RGB32};
+  QImage FWorkBitmap{0, 0, QImage::Format_RGB32};
+  TCanvas FWorkCanvas{&FWorkBitmap};
+  bool FSwapPending = false;
+  bool FHasPainted = false;
+  TColor FBaseColor = kJumperBaseColor;
+  TColor FJumperColor = kJumperCapColor;
+  TColor FPinColor = kJumperPinColor;
+  TBorderStyle FBorderStyle = bsSingle;
+  TNotifyEvent FOnClick;
+  bool FLeftPressed = false;
+  bool FShowFocus = false;
+};
+
+TJumperFrame::TJumperFrame(QWidget* parent, int width, int height)
+    : QWidget(parent), d(std::make_unique<Private>()) {
   resize(width, height);
   // Reached with Tab and toggled with Space; a click with the mouse leaves the focus where
   // it was, so the drawing keeps its looks.
   setFocusPolicy(Qt::TabFocus);
 }
 
+TJumperFrame::~TJumperFrame() = default;
+
 void TJumperFrame::SetOrientation(TOrientationType value) {
-  if (value == FOrientation) return;
+  if (value == d->FOrientation) return;
   // A second crossing before the next paint undoes the first, so the size that the
   // pending exchange would give is always the one the drawing needs.
-  if (IsVertical(value) != IsVertical(FOrientation)) FSwapPending = !FSwapPending;
-  FOrientation = value;
+  if (IsVertical(value) != IsVertical(d->FOrientation)) d->FSwapPending = !d->FSwapPending;
+  d->FOrientation = value;
   update();
-  emit orientationChanged(FOrientation);
+  emit orientationChanged(d->FOrientation);
 }
 
 void TJumperFrame::SetBaseColor(TColor value) {
-  if (value == FBaseColor) return;
-  FBaseColor = value;
+  if (value == d->FBaseColor) return;
+  d->FBaseColor = value;
   update();
-  emit baseColorChanged(ToQColor(FBaseColor));
+  emit baseColorChanged(ToQColor(d->FBaseColor));
 }
 
 void TJumperFrame::SetPinColor(TColor value) {
-  if (value == FPinColor) return;
-  FPinColor = value;
+  if (value == d->FPinColor) return;
+  d->FPinColor = value;
   update();
-  emit pinColorChanged(ToQColor(FPinColor));
+  emit pinColorChanged(ToQColor(d->FPinColor));
 }
 
 void TJumperFrame::SetJumperColor(TColor value) {
-  if (value == FJumperColor) return;
-  FJumperColor = value;
+  if (value == d->FJumperColor) return;
+  d->FJumperColor = value;
   update();
-  emit jumperColorChanged(ToQColor(FJumperColor));
+  emit jumperColorChanged(ToQColor(d->FJumperColor));
 }
 
 void TJumperFrame::SetBorderStyle(TBorderStyle value) {
-  if (value == FBorderStyle) return;
-  FBorderStyle = value;
+  if (value == d->FBorderStyle) return;
+  d->FBorderStyle = value;
   update();
-  emit borderStyleChanged(FBorderStyle);
+  emit borderStyleChanged(d->FBorderStyle);
 }
 
 void TJumperFrame::FireClick() {
   QPointer<TJumperFrame> self(this);
   emit clicked();
-  if (self) Fire(FOnClick, this);
+  if (self) Fire(d->FOnClick, this);
 }
 
 TColor TJumperFrame::BackgroundColor() const {
@@ -107,7 +126,7 @@ void TJumperFrame::ComposeOutput(int L, int T, double ratio, TCanvas& canvas, QI
   canvas.Pen = savedPen;
   canvas.Brush = savedBrush;
 
-  const bool vertical = IsVertical(FOrientation);
+  const bool vertical = IsVertical(d->FOrientation);
   const QSize outSize = vertical ? QSize(workT, workL) : QSize(workL, workT);
   if (out.size() != outSize) out = QImage(outSize.expandedTo(QSize(0, 0)), QImage::Format_RGB32);
   out.setDevicePixelRatio(ratio);
@@ -117,7 +136,7 @@ void TJumperFrame::ComposeOutput(int L, int T, double ratio, TCanvas& canvas, QI
 
   for (int y = 0; y < T; ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(work.constScanLine(y));
-    switch (FOrientation) {
+    switch (d->FOrientation) {
       case otUp: std::memcpy(out.scanLine(y), row, sizeof(QRgb) * L); break;
       case otDown: {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(T - 1 - y));
@@ -140,20 +159,21 @@ QImage TJumperFrame::Drawing(double ratio) const {
   QImage work(0, 0, QImage::Format_RGB32);
   TCanvas canvas(&work);
   QImage out(0, 0, QImage::Format_RGB32);
-  const bool vertical = IsVertical(FOrientation);
+  const bool vertical = IsVertical(d->FOrientation);
   ComposeOutput(vertical ? height() : width(), vertical ? width() : height(), ratio, canvas, out);
   return out;
 }
 
 void TJumperFrame::paintEvent(QPaintEvent* /*event*/) {
-  const bool vertical = IsVertical(FOrientation);
+  const bool vertical = IsVertical(d->FOrientation);
   const double ratio = devicePixelRatioF();
-  ComposeOutput(vertical ? height() : width(), vertical ? width() : height(), ratio, FWorkCanvas, FOutBitmap);
+  ComposeOutput(vertical ? height() : width(), vertical ? width() : height(), ratio, d->FWorkCanvas,
+                d->FOutBitmap);
 
-  if (FSwapPending) {
-    FSwapPending = false;
+  if (d->FSwapPending) {
+    d->FSwapPending = false;
     // Before the first paint the declared size already fits the declared orientation.
-    if (FHasPainted) {
+    if (d->FHasPainted) {
       const QSize old = size();
       resize(old.height(), old.width());
     }
@@ -161,23 +181,23 @@ void TJumperFrame::paintEvent(QPaintEvent* /*event*/) {
 
   // The exchange above leaves this paint with an image of the other shape; the repaint
   // that the new size brings draws the final one, so copy only what overlaps.
-  const QRect source =
-      QRect(0, 0, DeviceLength(width(), ratio), DeviceLength(height(), ratio)).intersected(FOutBitmap.rect());
+  const QRect source = QRect(0, 0, DeviceLength(width(), ratio), DeviceLength(height(), ratio))
+                           .intersected(d->FOutBitmap.rect());
   if (!source.isEmpty()) {
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPointF(0, 0), FOutBitmap, source);
+    painter.drawImage(QPointF(0, 0), d->FOutBitmap, source);
   }
   // Over the drawing, never into the image that the tests and the popup read: a dotted
   // frame, as the keyboard focus shows on the platform's own small controls.
-  if (hasFocus() && FShowFocus) {
+  if (hasFocus() && d->FShowFocus) {
     QPainter painter(this);
     QPen pen(ToQColor(clBlack));
     pen.setStyle(Qt::DotLine);
     painter.setPen(pen);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
   }
-  FHasPainted = true;
+  d->FHasPainted = true;
 }
 
 void TJumperFrame::keyPressEvent(QKeyEvent* event) {
@@ -193,7 +213,7 @@ void TJumperFrame::keyPressEvent(QKeyEvent* event) {
 void TJumperFrame::focusInEvent(QFocusEvent* event) {
   // The frame shows where the keyboard brought the focus, as on the platform's own
   // controls; a window that merely becomes active leaves the drawing as it is.
-  FShowFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+  d->FShowFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
   QWidget::focusInEvent(event);
   update();
 }
@@ -221,7 +241,7 @@ void TJumperFrame::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
     return;
   }
-  FLeftPressed = true;
+  d->FLeftPressed = true;
   event->accept();
 }
 
@@ -230,10 +250,23 @@ void TJumperFrame::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
     return;
   }
-  const bool click = FLeftPressed && rect().contains(event->position().toPoint());
-  FLeftPressed = false;
+  const bool click = d->FLeftPressed && rect().contains(event->position().toPoint());
+  d->FLeftPressed = false;
   event->accept();
   if (click) Click();
 }
+
+TOrientationType TJumperFrame::Orientation() const { return d->FOrientation; }
+TColor TJumperFrame::BaseColor() const { return d->FBaseColor; }
+TColor TJumperFrame::PinColor() const { return d->FPinColor; }
+TColor TJumperFrame::JumperColor() const { return d->FJumperColor; }
+QColor TJumperFrame::BaseQColor() const { return ToQColor(d->FBaseColor); }
+QColor TJumperFrame::PinQColor() const { return ToQColor(d->FPinColor); }
+QColor TJumperFrame::JumperQColor() const { return ToQColor(d->FJumperColor); }
+TBorderStyle TJumperFrame::BorderStyle() const { return d->FBorderStyle; }
+const TNotifyEvent& TJumperFrame::OnClick() const { return d->FOnClick; }
+void TJumperFrame::SetOnClick(TNotifyEvent event) { d->FOnClick = std::move(event); }
+const QImage& TJumperFrame::OutputImage() const { return d->FOutBitmap; }
+bool TJumperFrame::HasPainted() const { return d->FHasPainted; }
 
 }  // namespace BoardSetup

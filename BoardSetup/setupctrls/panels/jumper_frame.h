@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 #include "BoardSetup/platform/canvas.h"
@@ -70,25 +71,27 @@ class BOARDSETUP_EXPORT TJumperFrame : public QWidget {
                  borderStyleChanged)
 
  public:
-  TOrientationType Orientation() const { return FOrientation; }
+  ~TJumperFrame() override;
+
+  TOrientationType Orientation() const;
   void SetOrientation(TOrientationType value);
 
-  TColor BaseColor() const { return FBaseColor; }
+  TColor BaseColor() const;
   void SetBaseColor(TColor value);
-  TColor PinColor() const { return FPinColor; }
+  TColor PinColor() const;
   void SetPinColor(TColor value);
-  TColor JumperColor() const { return FJumperColor; }
+  TColor JumperColor() const;
   void SetJumperColor(TColor value);
 
   // The same colours as QColor (opaque; the alpha of a value given is ignored).
-  QColor BaseQColor() const { return ToQColor(FBaseColor); }
+  QColor BaseQColor() const;
   void SetBaseQColor(const QColor& value) { SetBaseColor(FromQColor(value)); }
-  QColor PinQColor() const { return ToQColor(FPinColor); }
+  QColor PinQColor() const;
   void SetPinQColor(const QColor& value) { SetPinColor(FromQColor(value)); }
-  QColor JumperQColor() const { return ToQColor(FJumperColor); }
+  QColor JumperQColor() const;
   void SetJumperQColor(const QColor& value) { SetJumperColor(FromQColor(value)); }
 
-  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  TBorderStyle BorderStyle() const;
   void SetBorderStyle(TBorderStyle value);
 
   // The setter names the user-interface compiler writes for a page drawn in a designer.
@@ -101,8 +104,8 @@ class BOARDSETUP_EXPORT TJumperFrame : public QWidget {
   void setPinQColor(const QColor& value) { SetPinQColor(value); }
   void setJumperQColor(const QColor& value) { SetJumperQColor(value); }
 
-  const TNotifyEvent& OnClick() const { return FOnClick; }
-  void SetOnClick(TNotifyEvent event) { FOnClick = std::move(event); }
+  const TNotifyEvent& OnClick() const;
+  void SetOnClick(TNotifyEvent event);
 
   // The control's click: a left press and release over it, or a call from code.
   virtual void Click() = 0;
@@ -120,11 +123,11 @@ class BOARDSETUP_EXPORT TJumperFrame : public QWidget {
  public:
   // The turned image as last painted, in device pixels: the size of the control at that
   // paint times the screen's device pixel ratio, which the image carries.
-  const QImage& OutputImage() const { return FOutBitmap; }
+  const QImage& OutputImage() const;
   // The turned image the control shows at the given device pixel ratio, drawn afresh for the
   // control's current size and state without painting it.
   QImage Drawing(double ratio) const;
-  bool HasPainted() const { return FHasPainted; }
+  bool HasPainted() const;
 
   // The row and column layouts: crossing between them exchanges the control's size.
   static bool IsVertical(TOrientationType value) { return value == otLeft || value == otRight; }
@@ -158,19 +161,8 @@ class BOARDSETUP_EXPORT TJumperFrame : public QWidget {
   // turns it into out.
   void ComposeOutput(int L, int T, double ratio, TCanvas& canvas, QImage& out) const;
 
-  TOrientationType FOrientation = otUp;
-  QImage FOutBitmap{0, 0, QImage::Format_RGB32};
-  QImage FWorkBitmap{0, 0, QImage::Format_RGB32};
-  TCanvas FWorkCanvas{&FWorkBitmap};
-  bool FSwapPending = false;
-  bool FHasPainted = false;
-  TColor FBaseColor = kJumperBaseColor;
-  TColor FJumperColor = kJumperCapColor;
-  TColor FPinColor = kJumperPinColor;
-  TBorderStyle FBorderStyle = bsSingle;
-  TNotifyEvent FOnClick;
-  bool FLeftPressed = false;
-  bool FShowFocus = false;
+  struct Private;
+  const std::unique_ptr<Private> d;
 };
 
 }  // namespace BoardSetup

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "BoardSetup/platform/anchors.h"
 #include "BoardSetup/platform/colour.h"
@@ -51,56 +52,44 @@ class BOARDSETUP_EXPORT TRadioPanel : public TJumperHost {
   explicit TRadioPanel(QWidget* parent = nullptr);
   ~TRadioPanel() override;
 
-  bool RadioEnabled() const { return FRadioEnabled; }
-  void SetRadioEnabled(bool value) {
-    if (value == FRadioEnabled) return;
-    FRadioEnabled = value;
-    emit radioEnabledChanged(value);
-  }
+  bool RadioEnabled() const;
+  void SetRadioEnabled(bool value);
 
   // Assigning copies the given strings.
-  const QStringList& Lines() const { return FLines; }
-  void SetLines(const QStringList& lines) {
-    if (lines == FLines) return;
-    FLines = lines;
-    emit linesChanged(FLines);
-  }
+  const QStringList& Lines() const;
+  void SetLines(const QStringList& lines);
 
-  int MemoHeight() const { return FMemoHeight; }
-  void SetMemoHeight(int value) {
-    if (value == FMemoHeight) return;
-    FMemoHeight = value;
-    emit memoHeightChanged(value);
-  }
+  int MemoHeight() const;
+  void SetMemoHeight(int value);
 
   // The anchors the panel takes inside its popup; acts at once once the panel is there.
-  TAnchors FinalAnchors() const { return FFinalAnchors; }
+  TAnchors FinalAnchors() const;
   void SetFinalAnchors(TAnchors value);
 
-  TColor Color() const { return FColor; }
+  TColor Color() const;
   void SetColor(TColor value);
 
-  TBevelCut BevelOuter() const { return FBevelOuter; }
+  TBevelCut BevelOuter() const;
   void SetBevelOuter(TBevelCut value);
-  TBevelCut BevelInner() const { return FBevelInner; }
+  TBevelCut BevelInner() const;
   void SetBevelInner(TBevelCut value);
   // Width of each bevel in pixels, at least 1.
-  int BevelWidth() const { return FBevelWidth; }
+  int BevelWidth() const;
   void SetBevelWidth(int value);
   // Face-coloured space between the outer and the inner bevel, in pixels, 0 or more.
-  int BorderWidth() const { return FBorderWidth; }
+  int BorderWidth() const;
   void SetBorderWidth(int value);
   // bsSingle draws a one-pixel line around the whole panel.
-  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  TBorderStyle BorderStyle() const;
   void SetBorderStyle(TBorderStyle value);
-  TAlign Align() const { return FAlign; }
+  TAlign Align() const;
   void SetAlign(TAlign value);
 
   // Where the face starts inside the border and the bevels.
   QRect FaceRect() const;
 
   // The one-time step of the first paint in a designer has been done.
-  bool DesignHidden() const { return FDesignHidden; }
+  bool DesignHidden() const;
 
   // The setter names the user-interface compiler writes for a page drawn in a designer.
   void setRadioEnabled(bool value) { SetRadioEnabled(value); }
@@ -114,23 +103,23 @@ class BOARDSETUP_EXPORT TRadioPanel : public TJumperHost {
   void setBorderWidth(int value) { SetBorderWidth(value); }
   void setBorderStyle(TBorderStyle value) { SetBorderStyle(value); }
 
-  const TRadioPanelChangeEvent& OnRadioChange() const { return FOnRadioChange; }
-  void SetOnRadioChange(TRadioPanelChangeEvent event) { FOnRadioChange = std::move(event); }
-  const TNotifyEvent& OnActivate() const { return FOnActivate; }
-  void SetOnActivate(TNotifyEvent event) { FOnActivate = std::move(event); }
-  const TNotifyEvent& OnDeactivate() const { return FOnDeactivate; }
-  void SetOnDeactivate(TNotifyEvent event) { FOnDeactivate = std::move(event); }
+  const TRadioPanelChangeEvent& OnRadioChange() const;
+  void SetOnRadioChange(TRadioPanelChangeEvent event);
+  const TNotifyEvent& OnActivate() const;
+  void SetOnActivate(TNotifyEvent event);
+  const TNotifyEvent& OnDeactivate() const;
+  void SetOnDeactivate(TNotifyEvent event);
 
   // Set by the popup when it takes the panel in; never cleared.
-  bool InPopup() const { return FInPopup; }
-  void MarkInPopup() { FInPopup = true; }
+  bool InPopup() const;
+  void MarkInPopup();
 
   // Closes Jumper and opens every other two-pin jumper child of the panel.
   void SelectJumper(TTwoJumper* jumper);
 
   // The panel's colour behind its jumpers; a click of one of its two-pin jumpers selects
   // that jumper while RadioEnabled is on.
-  TColor JumperBackground() const override { return FColor; }
+  TColor JumperBackground() const override;
   void TwoJumperClicked(TTwoJumper* jumper) override;
 
  signals:
@@ -156,22 +145,8 @@ class BOARDSETUP_EXPORT TRadioPanel : public TJumperHost {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  bool FRadioEnabled = false;
-  TRadioPanelChangeEvent FOnRadioChange;
-  QStringList FLines;
-  int FMemoHeight = kDefaultMemoHeight;
-  TNotifyEvent FOnActivate;
-  TNotifyEvent FOnDeactivate;
-  TAnchors FFinalAnchors = akLeft | akTop;
-  bool FInPopup = false;
-  TColor FColor = clBtnFace;
-  TBevelCut FBevelOuter = bvNone;
-  TBevelCut FBevelInner = bvNone;
-  int FBevelWidth = 1;
-  int FBorderWidth = 0;
-  TBorderStyle FBorderStyle = bsNone;
-  TAlign FAlign = alNone;
-  bool FDesignHidden = false;
+  struct Private;
+  const std::unique_ptr<Private> d;
 };
 
 }  // namespace BoardSetup

@@ -2,6 +2,7 @@
 
 #include "BoardSetup/setupctrls/panels/three_jumper.h"
 
+#include <QPointer>
 #include <algorithm>
 
 #include "BoardSetup/platform/rounding.h"
@@ -19,31 +20,41 @@ TThreeJumper::TMeasures TThreeJumper::Measures(int L, int T) {
   return m;
 }
 
-TThreeJumper::TThreeJumper(QWidget* parent) : TJumperFrame(parent, kDefaultWidth, kDefaultHeight) {}
+struct TThreeJumper::Private {
+  TJumperState FJumperState = jsOpen;
+  bool FAllowOpen = true;
+};
+
+TThreeJumper::TThreeJumper(QWidget* parent)
+    : TJumperFrame(parent, kDefaultWidth, kDefaultHeight), d(std::make_unique<Private>()) {}
+
+TThreeJumper::~TThreeJumper() = default;
 
 void TThreeJumper::SetJumperState(TJumperState value) {
-  if (value == FJumperState) return;
-  if (value == jsOpen && !FAllowOpen) return;
-  FJumperState = value;
+  if (value == d->FJumperState) return;
+  if (value == jsOpen && !d->FAllowOpen) return;
+  d->FJumperState = value;
   NotifyStateChanged();
-  emit jumperStateChanged(FJumperState);
+  emit jumperStateChanged(d->FJumperState);
 }
 
 void TThreeJumper::SetAllowOpen(bool value) {
-  if (value == FAllowOpen) return;
-  FAllowOpen = value;
-  if (!FAllowOpen && FJumperState == jsOpen) SetJumperState(jsLeft);
+  if (value == d->FAllowOpen) return;
+  d->FAllowOpen = value;
+  if (!d->FAllowOpen && d->FJumperState == jsOpen) SetJumperState(jsLeft);
   NotifyStateChanged();
-  emit allowOpenChanged(FAllowOpen);
+  emit allowOpenChanged(d->FAllowOpen);
 }
 
 void TThreeJumper::Click() {
-  switch (FJumperState) {
+  // A slot of jumperStateChanged may destroy the jumper.
+  const QPointer<TThreeJumper> self(this);
+  switch (d->FJumperState) {
     case jsOpen: SetJumperState(jsLeft); break;
     case jsLeft: SetJumperState(jsRight); break;
-    case jsRight: SetJumperState(FAllowOpen ? jsOpen : jsLeft); break;
+    case jsRight: SetJumperState(d->FAllowOpen ? jsOpen : jsLeft); break;
   }
-  FireClick();
+  if (self) FireClick();
 }
 
 void TThreeJumper::ComposeWork(TCanvas& canvas, int L, int T) const {
@@ -57,8 +68,8 @@ void TThreeJumper::ComposeWork(TCanvas& canvas, int L, int T) const {
   // The cap keeps its black outline whatever the border style.
   canvas.Pen.Color = clBlack;
   canvas.Brush.Color = JumperColor();
-  if (FJumperState == jsLeft) canvas.Rectangle(0, 0, m.cx + m.h, T);
-  if (FJumperState == jsRight) canvas.Rectangle(m.cx - m.h, 0, L, T);
+  if (d->FJumperState == jsLeft) canvas.Rectangle(0, 0, m.cx + m.h, T);
+  if (d->FJumperState == jsRight) canvas.Rectangle(m.cx - m.h, 0, L, T);
 
   canvas.Pen.Style = psClear;
   canvas.Brush.Color = PinColor();
@@ -66,5 +77,8 @@ void TThreeJumper::ComposeWork(TCanvas& canvas, int L, int T) const {
   canvas.Ellipse(m.cx - m.r, m.cy - m.r, m.cx + m.r, m.cy + m.r);
   canvas.Ellipse(L - m.px - m.r, m.cy - m.r, L - m.px + m.r, m.cy + m.r);
 }
+
+TJumperState TThreeJumper::JumperState() const { return d->FJumperState; }
+bool TThreeJumper::AllowOpen() const { return d->FAllowOpen; }
 
 }  // namespace BoardSetup

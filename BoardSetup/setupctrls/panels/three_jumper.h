@@ -42,12 +42,13 @@ class BOARDSETUP_EXPORT TThreeJumper : public TJumperFrame {
   static TMeasures Measures(int L, int T);
 
   explicit TThreeJumper(QWidget* parent = nullptr);
+  ~TThreeJumper() override;
 
-  TJumperState JumperState() const { return FJumperState; }
+  TJumperState JumperState() const;
   // jsOpen is refused, silently, while AllowOpen is off.
   void SetJumperState(TJumperState value);
 
-  bool AllowOpen() const { return FAllowOpen; }
+  bool AllowOpen() const;
   void SetAllowOpen(bool value);
 
   // The setter names the user-interface compiler writes for a page drawn in a designer.
@@ -64,8 +65,8 @@ class BOARDSETUP_EXPORT TThreeJumper : public TJumperFrame {
   void ComposeWork(TCanvas& canvas, int L, int T) const override;
 
  private:
-  TJumperState FJumperState = jsOpen;
-  bool FAllowOpen = true;
+  struct Private;
+  const std::unique_ptr<Private> d;
 };
 
 }  // namespace BoardSetup

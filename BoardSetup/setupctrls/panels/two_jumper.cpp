@@ -19,17 +19,24 @@ TTwoJumper::TMeasures TTwoJumper::Measures(int L, int T) {
   return m;
 }
 
-TTwoJumper::TTwoJumper(QWidget* parent) : TJumperFrame(parent, kDefaultWidth, kDefaultHeight) {}
+struct TTwoJumper::Private {
+  bool FClosed = false;
+};
+
+TTwoJumper::TTwoJumper(QWidget* parent)
+    : TJumperFrame(parent, kDefaultWidth, kDefaultHeight), d(std::make_unique<Private>()) {}
+
+TTwoJumper::~TTwoJumper() = default;
 
 void TTwoJumper::SetClosed(bool value) {
-  if (value == FClosed) return;
-  FClosed = value;
+  if (value == d->FClosed) return;
+  d->FClosed = value;
   NotifyStateChanged();
-  emit closedChanged(FClosed);
+  emit closedChanged(d->FClosed);
 }
 
 void TTwoJumper::Click() {
-  FClosed = !FClosed;
+  d->FClosed = !d->FClosed;
   NotifyStateChanged();
   QPointer<TTwoJumper> self(this);
   if (IsExactClass(parentWidget(), "BoardSetup::TRadioPanel")) {
@@ -42,7 +49,7 @@ void TTwoJumper::Click() {
 void TTwoJumper::ComposeWork(TCanvas& canvas, int L, int T) const {
   const bool single = BorderStyle() == bsSingle;
   canvas.Pen.Style = psSolid;
-  if (FClosed) {
+  if (d->FClosed) {
     // The cap covers the whole drawing.
     canvas.Pen.Color = single ? clBlack : JumperColor();
     canvas.Brush.Color = JumperColor();
@@ -59,5 +66,7 @@ void TTwoJumper::ComposeWork(TCanvas& canvas, int L, int T) const {
   canvas.Ellipse(m.px - m.r, m.cy - m.r, m.px + m.r, m.cy + m.r);
   canvas.Ellipse(L - m.px - m.r, m.cy - m.r, L - m.px + m.r, m.cy + m.r);
 }
+
+bool TTwoJumper::Closed() const { return d->FClosed; }
 
 }  // namespace BoardSetup

@@ -36,8 +36,9 @@ class BOARDSETUP_EXPORT TTwoJumper : public TJumperFrame {
   static TMeasures Measures(int L, int T);
 
   explicit TTwoJumper(QWidget* parent = nullptr);
+  ~TTwoJumper() override;
 
-  bool Closed() const { return FClosed; }
+  bool Closed() const;
   void SetClosed(bool value);
   void setClosed(bool value) { SetClosed(value); }
 
@@ -50,7 +51,8 @@ class BOARDSETUP_EXPORT TTwoJumper : public TJumperFrame {
   void ComposeWork(TCanvas& canvas, int L, int T) const override;
 
  private:
-  bool FClosed = false;
+  struct Private;
+  const std::unique_ptr<Private> d;
 };
 
 }  // namespace BoardSetup

@@ -83,8 +83,13 @@ constexpr int kSteadyLooks = 3;
 
 }  // namespace
 
+struct THelpForm::Private {
+  int FFrameLooksLeft = 0;
+  int FSteadyLooks = 0;
+};
+
 THelpForm::THelpForm(QWidget* owner, const QString& helpText, const QSize& screenSize)
-    : QDialog(owner, TitleAndCloseBoxFlags(Qt::Dialog)) {
+    : QDialog(owner, TitleAndCloseBoxFlags(Qt::Dialog)), d(std::make_unique<Private>()) {
   // Minimised by a window manager all the same, it only hides, as its close box does.
   CloseInsteadOfMinimise(this, [this] { hide(); });
   setObjectName(QStringLiteral("HelpForm"));
@@ -137,6 +142,8 @@ THelpForm::THelpForm(QWidget* owner, const QString& helpText, const QSize& scree
   resize(width(), nearest(height() * factor));
   GrowToShowLines(screenSize);
 }
+
+THelpForm::~THelpForm() = default;
 
 int THelpForm::TextHeightOfLines(int lines) const {
   const int frame = HelpRich->frameWidth();
@@ -294,22 +301,22 @@ void THelpForm::showEvent(QShowEvent* event) {
   CentreOverMainForm();
   // The window manager frames the window a little after it is shown, with no event that
   // says so here; centre again by the real frame once it is known.
-  FFrameLooksLeft = kFrameLooks;
-  FSteadyLooks = 0;
+  d->FFrameLooksLeft = kFrameLooks;
+  d->FSteadyLooks = 0;
   LookForFrame();
 }
 
 void THelpForm::LookForFrame() {
   if (!isVisible()) return;
-  LookAgainLater(this, FFrameLooksLeft, [this] {
+  LookAgainLater(this, d->FFrameLooksLeft, [this] {
     if (!isVisible()) return;
     const QWindow* window = windowHandle();
     const bool framed = window != nullptr && window->isExposed() && !window->frameMargins().isNull();
     const QPoint before = geometry().topLeft();
     CentreOverMainForm();
     // Done once the framed window has stayed where it belongs for a few looks.
-    FSteadyLooks = framed && geometry().topLeft() == before ? FSteadyLooks + 1 : 0;
-    if (FSteadyLooks >= kSteadyLooks) return;
+    d->FSteadyLooks = framed && geometry().topLeft() == before ? d->FSteadyLooks + 1 : 0;
+    if (d->FSteadyLooks >= kSteadyLooks) return;
     LookForFrame();
   });
 }

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSize>
 #include <QString>
+#include <memory>
 
 #include "BoardSetup/platform/rich_edit.h"
 
@@ -33,6 +34,7 @@ class BOARDSETUP_EXPORT THelpForm : public QDialog {
   // Builds the window on the owner with the given RTF text, sized for a screen of the given
   // size in pixels.
   THelpForm(QWidget* owner, const QString& helpText, const QSize& screenSize);
+  ~THelpForm() override;
 
   // The help text as an RTF document. ListsCards: the page describes installed cards, so the
   // File menu has the command that shows them.
@@ -84,8 +86,8 @@ class BOARDSETUP_EXPORT THelpForm : public QDialog {
   void CentreOverMainForm();
   void LookForFrame();
 
-  int FFrameLooksLeft = 0;
-  int FSteadyLooks = 0;
+  struct Private;
+  const std::unique_ptr<Private> d;
 };
 
 }  // namespace BoardSetup

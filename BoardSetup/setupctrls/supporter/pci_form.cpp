@@ -17,8 +17,11 @@ constexpr QPoint kCascadeOffset(32, 32);
 constexpr int kMemoFontPoints = 10;
 }  // namespace
 
+// Empty for now: a later release keeps its new data here, and the class keeps its size.
+struct TPCIForm::Private {};
+
 TPCIForm::TPCIForm(QWidget* owner, const QString& cardName, TNotifyEvent CloseClick)
-    : QDialog(owner, Qt::Dialog | Qt::WindowStaysOnTopHint) {
+    : QDialog(owner, Qt::Dialog | Qt::WindowStaysOnTopHint), d(std::make_unique<Private>()) {
   setObjectName(QStringLiteral("PCIForm"));
   setWindowTitle(cardName + QStringLiteral(" Cards installed"));
   setModal(false);
@@ -51,6 +54,8 @@ TPCIForm::TPCIForm(QWidget* owner, const QString& cardName, TNotifyEvent CloseCl
   SetAnchors(PCIMemo, akLeft | akTop | akRight | akBottom);
   SetAnchors(CloseButton, akBottom);
 }
+
+TPCIForm::~TPCIForm() = default;
 
 void TPCIForm::reject() {
   if (CloseButton != nullptr) CloseButton->click();

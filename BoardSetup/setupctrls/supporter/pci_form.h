@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QString>
+#include <memory>
 
 #include "BoardSetup/platform/events.h"
 
@@ -30,6 +31,7 @@ class BOARDSETUP_EXPORT TPCIForm : public QDialog {
   // Builds and shows the window on the owner; CloseClick is the Close button's click handler
   // (the supporter's, which hides the window). The memo is left for the caller to fill.
   TPCIForm(QWidget* owner, const QString& cardName, TNotifyEvent CloseClick);
+  ~TPCIForm() override;
 
   // Controls, in declaration order.
   QPlainTextEdit* PCIMemo = nullptr;
@@ -42,6 +44,10 @@ class BOARDSETUP_EXPORT TPCIForm : public QDialog {
  protected:
   // The close box only hides the window.
   void closeEvent(QCloseEvent* event) override;
+
+ private:
+  struct Private;
+  const std::unique_ptr<Private> d;
 };
 
 }  // namespace BoardSetup

@@ -18,6 +18,7 @@
 #include "BoardSetup/platform/colour.h"
 #include "BoardSetup/platform/design_mode.h"
 #include "BoardSetup/platform/message_timer.h"
+#include "BoardSetup/setupctrls/supporter/setup_supporter_p.h"
 
 namespace BoardSetup {
 
@@ -39,76 +40,76 @@ QSize ScreenSize() {
 
 }  // namespace
 
-TSetupSupporter::TSetupSupporter(QObject* owner) : QObject(owner) {
-  FMessageWindow = new TMessageTimer([this] { MessageWindowProc(); }, this);
+TSetupSupporter::TSetupSupporter(QObject* owner) : QObject(owner), d(std::make_unique<Private>()) {
+  d->FMessageWindow = new TMessageTimer([this] { MessageWindowProc(); }, this);
 }
 
 TSetupSupporter::~TSetupSupporter() {
-  FCalibrating = false;
+  d->FCalibrating = false;
   // A help window still pending has nobody left to show it; nor may a destructor start a
   // timer and fail.
-  FShowHelpPending = false;
+  d->FShowHelpPending = false;
   UpdateTimer();
-  delete FMessageWindow;
-  FMessageWindow = nullptr;
+  delete d->FMessageWindow;
+  d->FMessageWindow = nullptr;
 }
 
 void TSetupSupporter::SetCompanyName(const QString& value) {
-  if (FCompanyName == value) return;
-  FCompanyName = value;
-  emit companyNameChanged(FCompanyName);
+  if (d->FCompanyName == value) return;
+  d->FCompanyName = value;
+  emit companyNameChanged(d->FCompanyName);
 }
 
 void TSetupSupporter::SetCardNameA(const QString& value) {
-  if (FCardNameA == value) return;
-  FCardNameA = value;
-  emit cardNameAChanged(FCardNameA);
+  if (d->FCardNameA == value) return;
+  d->FCardNameA = value;
+  emit cardNameAChanged(d->FCardNameA);
 }
 
 void TSetupSupporter::SetCardNameB(const QString& value) {
-  if (FCardNameB == value) return;
-  FCardNameB = value;
-  emit cardNameBChanged(FCardNameB);
+  if (d->FCardNameB == value) return;
+  d->FCardNameB = value;
+  emit cardNameBChanged(d->FCardNameB);
 }
 
 void TSetupSupporter::SetUseCardNameB(bool value) {
-  if (FUseCardNameB == value) return;
-  FUseCardNameB = value;
-  emit useCardNameBChanged(FUseCardNameB);
+  if (d->FUseCardNameB == value) return;
+  d->FUseCardNameB = value;
+  emit useCardNameBChanged(d->FUseCardNameB);
 }
 
 void TSetupSupporter::SetCallHow(const QString& value) {
-  if (FCallHow == value) return;
-  FCallHow = value;
-  emit callHowChanged(FCallHow);
+  if (d->FCallHow == value) return;
+  d->FCallHow = value;
+  emit callHowChanged(d->FCallHow);
 }
 
 void TSetupSupporter::SetMultiPort(bool value) {
-  if (FMultiPort == value) return;
-  FMultiPort = value;
-  emit multiPortChanged(FMultiPort);
+  if (d->FMultiPort == value) return;
+  d->FMultiPort = value;
+  emit multiPortChanged(d->FMultiPort);
 }
 
 void TSetupSupporter::SetChannels(std::uint8_t value) {
-  if (FChannels == value) return;
-  FChannels = value;
-  emit channelsChanged(FChannels);
+  if (d->FChannels == value) return;
+  d->FChannels = value;
+  emit channelsChanged(d->FChannels);
 }
 
 void TSetupSupporter::SetChangeButtons(bool value) {
-  if (FChangeButtons == value) return;
-  FChangeButtons = value;
-  emit changeButtonsChanged(FChangeButtons);
+  if (d->FChangeButtons == value) return;
+  d->FChangeButtons = value;
+  emit changeButtonsChanged(d->FChangeButtons);
 }
 
 void TSetupSupporter::SetbSeries(bool value) {
-  if (FbSeries == value) return;
-  FbSeries = value;
-  emit bSeriesChanged(FbSeries);
+  if (d->FbSeries == value) return;
+  d->FbSeries = value;
+  emit bSeriesChanged(d->FbSeries);
 }
 
 void TSetupSupporter::SetOnBeginCalib(TNotifyEvent event) {
-  FOnBeginCalib = std::move(event);
+  d->FOnBeginCalib = std::move(event);
   UpdateTimer();
 }
 
@@ -127,10 +128,10 @@ void TSetupSupporter::BuildWindows() {
   // A page under design gets nothing added to it.
   if (IsDesigning(this)) return;
   // The windows exist once; a second call builds nothing more.
-  if (FBuilt) return;
+  if (d->FBuilt) return;
   QWidget* mainForm = Application().MainForm();
   if (mainForm == nullptr) return;
-  FBuilt = true;
+  d->FBuilt = true;
   const QString cardName = CardName();
 
   QWidget* client = ClientAreaOf(mainForm);
@@ -146,35 +147,39 @@ void TSetupSupporter::BuildWindows() {
   header->setGeometry(0, 0, client->width(), QFontMetrics(headerFont).height());
   SetAnchors(header, akLeft | akTop | akRight);
   header->show();
-  FHeaderLabel = header;
+  d->FHeaderLabel = header;
 
-  const bool listsCards = static_cast<bool>(FOnGetCardString);
-  FHelpForm = new THelpForm(
-      mainForm, THelpForm::HelpText(FCompanyName, cardName, FbSeries, FMultiPort, listsCards), ScreenSize());
+  const bool listsCards = static_cast<bool>(d->FOnGetCardString);
+  d->FHelpForm = new THelpForm(
+      mainForm, THelpForm::HelpText(d->FCompanyName, cardName, d->FbSeries, d->FMultiPort, listsCards),
+      ScreenSize());
   const QPointer<TSetupSupporter> self(this);
-  FTechForm =
-      new TTechForm(mainForm, TTechForm::SupportText(FCompanyName, FCallHow), [self](QObject* sender) {
+  d->FTechForm =
+      new TTechForm(mainForm, TTechForm::SupportText(d->FCompanyName, d->FCallHow), [self](QObject* sender) {
         if (self) self->CloseButtonClick(sender);
       });
 
+  // The page's card handler may destroy the supporter or the main form with the header.
+  const QPointer<QLabel> headerLabel(header);
   const bool found = listsCards ? BuildInstalledCards(cardName) : true;
+  if (!self || headerLabel == nullptr) return;
 
   if (found) {
-    header->setText(cardName + (FbSeries ? QStringLiteral(" Series") : QString()) +
+    header->setText(cardName + (d->FbSeries ? QStringLiteral(" Series") : QString()) +
                     QStringLiteral(" Settings Program"));
   } else {
     header->setText(QStringLiteral("No ") + cardName +
-                    (FbSeries ? QStringLiteral(" Series Card") : QString()) + QStringLiteral(" Found"));
+                    (d->FbSeries ? QStringLiteral(" Series Card") : QString()) + QStringLiteral(" Found"));
   }
 
-  FShowHelpPending = true;
+  d->FShowHelpPending = true;
   UpdateTimer();
 }
 
 bool TSetupSupporter::BuildInstalledCards(const QString& cardName) {
   AddDisplayPCIEntry(cardName);
   const QPointer<TSetupSupporter> self(this);
-  FPCIForm = new TPCIForm(Application().MainForm(), cardName, [self](QObject* sender) {
+  d->FPCIForm = new TPCIForm(Application().MainForm(), cardName, [self](QObject* sender) {
     if (self) self->CloseButtonClick(sender);
   });
 
@@ -184,21 +189,21 @@ bool TSetupSupporter::BuildInstalledCards(const QString& cardName) {
   const std::int32_t count = DriverLoaded() && getNumCards != nullptr ? getNumCards() : 0;
 
   // A copy, because the handler may assign another one while it runs.
-  const TPCIEvent describe = FOnGetCardString;
+  const TPCIEvent describe = d->FOnGetCardString;
   bool found = false;
   if (count > 0) {
-    FPCIForm->PCIMemo->clear();
+    d->FPCIForm->PCIMemo->clear();
     for (std::int32_t index = 0; index < count; ++index) {
       const QString text = describe(this, index);
       if (!self) return false;
       emit cardDescribed(index, text);
       if (!self) return false;
-      if (text.isEmpty() || FPCIForm == nullptr) continue;
-      FPCIForm->PCIMemo->appendPlainText(text);
+      if (text.isEmpty() || d->FPCIForm == nullptr) continue;
+      d->FPCIForm->PCIMemo->appendPlainText(text);
       found = true;
     }
   }
-  if (!found && FPCIForm != nullptr) FPCIForm->PCIMemo->setPlainText(QStringLiteral("No Card Found"));
+  if (!found && d->FPCIForm != nullptr) d->FPCIForm->PCIMemo->setPlainText(QStringLiteral("No Card Found"));
   return found;
 }
 
@@ -226,15 +231,15 @@ void TSetupSupporter::CloseButtonClick(QObject* Sender) {
 }
 
 void TSetupSupporter::DisplayPCIClick(QObject* /*Sender*/) {
-  if (FPCIForm == nullptr) return;
-  FPCIForm->show();
-  FPCIForm->raise();
+  if (d->FPCIForm == nullptr) return;
+  d->FPCIForm->show();
+  d->FPCIForm->raise();
 }
 
 void TSetupSupporter::UpdateTimer() {
-  FMessageWindow->Kill();
-  if (!FCalibrating && !FShowHelpPending) return;
-  if (!FMessageWindow->Start(kTimerInterval)) throw EOutOfResources("Not enough timers available");
+  d->FMessageWindow->Kill();
+  if (!d->FCalibrating && !d->FShowHelpPending) return;
+  if (!d->FMessageWindow->Start(kTimerInterval)) throw EOutOfResources("Not enough timers available");
 }
 
 void TSetupSupporter::MessageWindowProc() {
@@ -244,12 +249,15 @@ void TSetupSupporter::MessageWindowProc() {
 }
 
 void TSetupSupporter::TimerTick() {
-  if (FShowHelpPending) {
-    if (FHelpForm != nullptr) {
-      FHelpForm->show();
-      FHelpForm->raise();
+  if (d->FShowHelpPending) {
+    if (d->FHelpForm != nullptr) {
+      // The page may hear the window show and destroy the supporter there.
+      const QPointer<TSetupSupporter> self(this);
+      d->FHelpForm->show();
+      if (!self) return;
+      if (d->FHelpForm != nullptr) d->FHelpForm->raise();
     }
-    FShowHelpPending = false;
+    d->FShowHelpPending = false;
     UpdateTimer();
     return;
   }
@@ -257,15 +265,44 @@ void TSetupSupporter::TimerTick() {
 }
 
 void TSetupSupporter::SetCalibrating(bool Value) {
-  if (FCalibrating == Value) return;
-  FCalibrating = Value;
+  if (d->FCalibrating == Value) return;
+  d->FCalibrating = Value;
   UpdateTimer();
 }
 
 bool TSetupSupporter::AddCalibDisplay(const TCalibDisplay& display) {
-  if (FCalibDisplays.size() >= kMaxCalibDisplays) return false;
-  FCalibDisplays.append(display);
+  if (d->FCalibDisplays.size() >= kMaxCalibDisplays) return false;
+  d->FCalibDisplays.append(display);
   return true;
 }
+
+// The accessors of the properties, the events and the windows.
+
+const QString& TSetupSupporter::CompanyName() const { return d->FCompanyName; }
+const QString& TSetupSupporter::CardNameA() const { return d->FCardNameA; }
+const QString& TSetupSupporter::CardNameB() const { return d->FCardNameB; }
+bool TSetupSupporter::UseCardNameB() const { return d->FUseCardNameB; }
+const QString& TSetupSupporter::CallHow() const { return d->FCallHow; }
+bool TSetupSupporter::MultiPort() const { return d->FMultiPort; }
+std::uint8_t TSetupSupporter::Channels() const { return d->FChannels; }
+bool TSetupSupporter::ChangeButtons() const { return d->FChangeButtons; }
+bool TSetupSupporter::bSeries() const { return d->FbSeries; }
+QString TSetupSupporter::CardName() const { return d->FUseCardNameB ? d->FCardNameB : d->FCardNameA; }
+const TNotifyEvent& TSetupSupporter::OnBeginCalib() const { return d->FOnBeginCalib; }
+const TPCIEvent& TSetupSupporter::OnGetCardString() const { return d->FOnGetCardString; }
+void TSetupSupporter::SetOnGetCardString(TPCIEvent event) { d->FOnGetCardString = std::move(event); }
+const TCalibEvent& TSetupSupporter::OnGetCalibString() const { return d->FOnGetCalibString; }
+void TSetupSupporter::SetOnGetCalibString(TCalibEvent event) { d->FOnGetCalibString = std::move(event); }
+const TNotifyEvent& TSetupSupporter::OnStopButtonClick() const { return d->FOnStopButtonClick; }
+void TSetupSupporter::SetOnStopButtonClick(TNotifyEvent event) { d->FOnStopButtonClick = std::move(event); }
+const TNotifyEvent& TSetupSupporter::OnStartButtonClick() const { return d->FOnStartButtonClick; }
+void TSetupSupporter::SetOnStartButtonClick(TNotifyEvent event) { d->FOnStartButtonClick = std::move(event); }
+QLabel* TSetupSupporter::HeaderLabel() const { return d->FHeaderLabel; }
+THelpForm* TSetupSupporter::HelpForm() const { return d->FHelpForm; }
+TTechForm* TSetupSupporter::TechForm() const { return d->FTechForm; }
+TPCIForm* TSetupSupporter::PCIForm() const { return d->FPCIForm; }
+bool TSetupSupporter::Calibrating() const { return d->FCalibrating; }
+const QList<TCalibDisplay>& TSetupSupporter::CalibDisplays() const { return d->FCalibDisplays; }
+void TSetupSupporter::ClearCalibDisplays() { d->FCalibDisplays.clear(); }
 
 }  // namespace BoardSetup

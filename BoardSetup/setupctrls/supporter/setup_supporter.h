@@ -13,6 +13,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "BoardSetup/platform/events.h"
 #include "BoardSetup/setupctrls/supporter/help_form.h"
@@ -29,12 +30,19 @@ using TPCIEvent = std::function<QString(QObject* Sender, std::int32_t CardIndex)
 using TCalibEvent = std::function<QString(QObject* Sender, std::uint8_t Channel, bool& ItsAllBad)>;
 
 /// One place on a page where calibration shows. Each member names the variable that holds the
-/// control, so every use works on whatever control the variable holds at that moment.
+/// control, so every use works on whatever control the variable holds at that moment. The
+/// variables are guarded pointers: a control destroyed while its variable still names it reads
+/// as no control, never as a dangling one.
+///
+/// \code
+/// QPointer<QComboBox> readings = new QComboBox(page);  // a member of the page
+/// supporter->AddCalibDisplay({&readings, &calibrateButton, &hint, 0});
+/// \endcode
 struct BOARDSETUP_EXPORT TCalibDisplay {
-  QComboBox** Readings = nullptr;        // one reading line per channel
-  QAbstractButton** Button = nullptr;    // the calibration button
-  QWidget** HideWhileRunning = nullptr;  // hidden at every calibration tick
-  std::int32_t Tag = 0;                  // for the page's own use
+  QPointer<QComboBox>* Readings = nullptr;        // one reading line per channel
+  QPointer<QAbstractButton>* Button = nullptr;    // the calibration button
+  QPointer<QWidget>* HideWhileRunning = nullptr;  // hidden at every calibration tick
+  std::int32_t Tag = 0;                           // for the page's own use
 };
 
 /// The non-visual component that carries the product's identity. At the application's first
@@ -74,47 +82,47 @@ class BOARDSETUP_EXPORT TSetupSupporter : public QObject {
   explicit TSetupSupporter(QObject* owner = nullptr);
   ~TSetupSupporter() override;
 
-  const QString& CompanyName() const { return FCompanyName; }
+  const QString& CompanyName() const;
   void SetCompanyName(const QString& value);
-  const QString& CardNameA() const { return FCardNameA; }
+  const QString& CardNameA() const;
   void SetCardNameA(const QString& value);
-  const QString& CardNameB() const { return FCardNameB; }
+  const QString& CardNameB() const;
   void SetCardNameB(const QString& value);
-  bool UseCardNameB() const { return FUseCardNameB; }
+  bool UseCardNameB() const;
   void SetUseCardNameB(bool value);
-  const QString& CallHow() const { return FCallHow; }
+  const QString& CallHow() const;
   void SetCallHow(const QString& value);
-  bool MultiPort() const { return FMultiPort; }
+  bool MultiPort() const;
   void SetMultiPort(bool value);
-  std::uint8_t Channels() const { return FChannels; }
+  std::uint8_t Channels() const;
   void SetChannels(std::uint8_t value);
-  bool ChangeButtons() const { return FChangeButtons; }
+  bool ChangeButtons() const;
   void SetChangeButtons(bool value);
-  bool bSeries() const { return FbSeries; }
+  bool bSeries() const;
   void SetbSeries(bool value);
 
   // CardNameB when UseCardNameB is set, else CardNameA.
-  QString CardName() const { return FUseCardNameB ? FCardNameB : FCardNameA; }
+  QString CardName() const;
 
   // Events. Assigning OnBeginCalib re-evaluates the timer.
-  const TNotifyEvent& OnBeginCalib() const { return FOnBeginCalib; }
+  const TNotifyEvent& OnBeginCalib() const;
   void SetOnBeginCalib(TNotifyEvent event);
-  const TPCIEvent& OnGetCardString() const { return FOnGetCardString; }
-  void SetOnGetCardString(TPCIEvent event) { FOnGetCardString = std::move(event); }
-  const TCalibEvent& OnGetCalibString() const { return FOnGetCalibString; }
-  void SetOnGetCalibString(TCalibEvent event) { FOnGetCalibString = std::move(event); }
-  const TNotifyEvent& OnStopButtonClick() const { return FOnStopButtonClick; }
-  void SetOnStopButtonClick(TNotifyEvent event) { FOnStopButtonClick = std::move(event); }
-  const TNotifyEvent& OnStartButtonClick() const { return FOnStartButtonClick; }
-  void SetOnStartButtonClick(TNotifyEvent event) { FOnStartButtonClick = std::move(event); }
+  const TPCIEvent& OnGetCardString() const;
+  void SetOnGetCardString(TPCIEvent event);
+  const TCalibEvent& OnGetCalibString() const;
+  void SetOnGetCalibString(TCalibEvent event);
+  const TNotifyEvent& OnStopButtonClick() const;
+  void SetOnStopButtonClick(TNotifyEvent event);
+  const TNotifyEvent& OnStartButtonClick() const;
+  void SetOnStartButtonClick(TNotifyEvent event);
 
   // What the supporter has built on the main form; empty until the first idle moment.
-  QLabel* HeaderLabel() const { return FHeaderLabel; }
+  QLabel* HeaderLabel() const;
   // The header's font, for a page that leaves room for the header before it is built.
   static QFont HeaderFont();
-  THelpForm* HelpForm() const { return FHelpForm; }
-  TTechForm* TechForm() const { return FTechForm; }
-  TPCIForm* PCIForm() const { return FPCIForm; }
+  THelpForm* HelpForm() const;
+  TTechForm* TechForm() const;
+  TPCIForm* PCIForm() const;
 
   // The one-shot handler of the application's idle event: removes itself, then builds.
   void FirstIdle(QObject* Sender, bool& Done);
@@ -124,7 +132,7 @@ class BOARDSETUP_EXPORT TSetupSupporter : public QObject {
   void DisplayPCIClick(QObject* Sender);
 
   // Calibration: starts or stops the polling timer.
-  bool Calibrating() const { return FCalibrating; }
+  bool Calibrating() const;
   void SetCalibrating(bool Value);
   // Ends calibration and gives the buttons back their Start state.
   void StopCalibration(QObject* Sender);
@@ -133,9 +141,9 @@ class BOARDSETUP_EXPORT TSetupSupporter : public QObject {
 
   // The calibration displays, walked in order. Entries beyond the last one that the 8-bit
   // walk reaches are refused.
-  const QList<TCalibDisplay>& CalibDisplays() const { return FCalibDisplays; }
+  const QList<TCalibDisplay>& CalibDisplays() const;
   bool AddCalibDisplay(const TCalibDisplay& display);
-  void ClearCalibDisplays() { FCalibDisplays.clear(); }
+  void ClearCalibDisplays();
 
  signals:
   // Emitted after the setter has stored the new value; never by a value that stays.
@@ -171,32 +179,8 @@ class BOARDSETUP_EXPORT TSetupSupporter : public QObject {
   void TimerTick();
   void CalibrationTick();
 
-  QString FCompanyName;
-  QString FCardNameA;
-  QString FCardNameB;
-  bool FUseCardNameB = false;
-  QString FCallHow;
-  bool FMultiPort = false;
-  std::uint8_t FChannels = 8;
-  bool FChangeButtons = true;
-  bool FbSeries = true;
-
-  TNotifyEvent FOnBeginCalib;
-  TPCIEvent FOnGetCardString;
-  TCalibEvent FOnGetCalibString;
-  TNotifyEvent FOnStopButtonClick;
-  TNotifyEvent FOnStartButtonClick;
-
-  QPointer<QLabel> FHeaderLabel;
-  QPointer<THelpForm> FHelpForm;
-  QPointer<TTechForm> FTechForm;
-  QPointer<TPCIForm> FPCIForm;
-
-  bool FShowHelpPending = false;
-  bool FCalibrating = false;
-  bool FBuilt = false;
-  TMessageTimer* FMessageWindow = nullptr;
-  QList<TCalibDisplay> FCalibDisplays;
+  struct Private;
+  const std::unique_ptr<Private> d;
 };
 
 }  // namespace BoardSetup

@@ -5,6 +5,7 @@
 #include "BoardSetup/boardsetup_export.h"
 
 #include <QWidget>
+#include <memory>
 
 #include "BoardSetup/setupctrls/supporter/setup_supporter.h"
 
@@ -35,32 +36,33 @@ class BOARDSETUP_EXPORT TSupporterFace : public QWidget {
   static constexpr int kFaceSize = 28;
 
   explicit TSupporterFace(QWidget* parent = nullptr);
+  ~TSupporterFace() override;
 
   // The supporter that the face carries; it lives as long as the face.
-  TSetupSupporter* Supporter() const { return FSupporter; }
+  TSetupSupporter* Supporter() const;
 
   // A face that a designer created shows itself and puts its supporter in design mode.
   void SetDesigning(bool designing);
 
-  QString CompanyName() const { return FSupporter->CompanyName(); }
-  void SetCompanyName(const QString& value) { FSupporter->SetCompanyName(value); }
-  QString CardNameA() const { return FSupporter->CardNameA(); }
-  void SetCardNameA(const QString& value) { FSupporter->SetCardNameA(value); }
-  QString CardNameB() const { return FSupporter->CardNameB(); }
-  void SetCardNameB(const QString& value) { FSupporter->SetCardNameB(value); }
-  bool UseCardNameB() const { return FSupporter->UseCardNameB(); }
-  void SetUseCardNameB(bool value) { FSupporter->SetUseCardNameB(value); }
-  QString CallHow() const { return FSupporter->CallHow(); }
-  void SetCallHow(const QString& value) { FSupporter->SetCallHow(value); }
-  bool MultiPort() const { return FSupporter->MultiPort(); }
-  void SetMultiPort(bool value) { FSupporter->SetMultiPort(value); }
-  int Channels() const { return FSupporter->Channels(); }
+  QString CompanyName() const;
+  void SetCompanyName(const QString& value);
+  QString CardNameA() const;
+  void SetCardNameA(const QString& value);
+  QString CardNameB() const;
+  void SetCardNameB(const QString& value);
+  bool UseCardNameB() const;
+  void SetUseCardNameB(bool value);
+  QString CallHow() const;
+  void SetCallHow(const QString& value);
+  bool MultiPort() const;
+  void SetMultiPort(bool value);
+  int Channels() const;
   // The supporter counts channels in one byte; values outside 0 to 255 are clamped.
-  void SetChannels(int value) { FSupporter->SetChannels(static_cast<std::uint8_t>(qBound(0, value, 255))); }
-  bool ChangeButtons() const { return FSupporter->ChangeButtons(); }
-  void SetChangeButtons(bool value) { FSupporter->SetChangeButtons(value); }
-  bool bSeries() const { return FSupporter->bSeries(); }
-  void SetbSeries(bool value) { FSupporter->SetbSeries(value); }
+  void SetChannels(int value);
+  bool ChangeButtons() const;
+  void SetChangeButtons(bool value);
+  bool bSeries() const;
+  void SetbSeries(bool value);
 
   // The setter names the user-interface compiler writes for a page drawn in a designer.
   void setCompanyName(const QString& value) { SetCompanyName(value); }
@@ -91,7 +93,8 @@ class BOARDSETUP_EXPORT TSupporterFace : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  TSetupSupporter* FSupporter = nullptr;
+  struct Private;
+  const std::unique_ptr<Private> d;
 };
 
 }  // namespace BoardSetup

@@ -21,8 +21,11 @@ namespace {
 constexpr QPoint kCascadeOffset(32, 32);
 }  // namespace
 
+// Empty for now: a later release keeps its new data here, and the class keeps its size.
+struct TTechForm::Private {};
+
 TTechForm::TTechForm(QWidget* owner, const QString& supportText, TNotifyEvent CloseClick)
-    : QDialog(owner, TitleAndCloseBoxFlags(Qt::Dialog)) {
+    : QDialog(owner, TitleAndCloseBoxFlags(Qt::Dialog)), d(std::make_unique<Private>()) {
   // Minimised by a window manager all the same, it closes as with Close.
   CloseInsteadOfMinimise(this, [this] {
     if (CloseButton != nullptr) CloseButton->click();
@@ -56,6 +59,8 @@ TTechForm::TTechForm(QWidget* owner, const QString& supportText, TNotifyEvent Cl
   CloseButton->move((width() - CloseButton->width()) / 2, CloseButton->y());
   SetAnchors(CloseButton, akBottom);
 }
+
+TTechForm::~TTechForm() = default;
 
 QString TTechForm::SupportText(const QString& companyName, const QString& callHow) {
   QString text;

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QString>
+#include <memory>
 
 #include "BoardSetup/platform/events.h"
 
@@ -31,6 +32,7 @@ class BOARDSETUP_EXPORT TTechForm : public QDialog {
   // Builds the window on the owner with the given text; CloseClick is the Close button's
   // click handler (the supporter's, which hides the window).
   TTechForm(QWidget* owner, const QString& supportText, TNotifyEvent CloseClick);
+  ~TTechForm() override;
 
   // The support text, with CR LF line breaks. CallHow is expected to read naturally after
   // "You can call us ".
@@ -49,6 +51,10 @@ class BOARDSETUP_EXPORT TTechForm : public QDialog {
   void closeEvent(QCloseEvent* event) override;
   // Alt and a menu's letter open the main window's menus from here too.
   void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  struct Private;
+  const std::unique_ptr<Private> d;
 };
 
 }  // namespace BoardSetup
