@@ -29,6 +29,8 @@ test=(
   qt6-tools-dev designer-qt6            # the form designer plugin and its tests
   libqt6opengl6-dev                     # QUiLoader (Qt6::UiTools) needs the OpenGL widgets module's CMake files
   umockdev                              # port listing against described devices
+  gir1.2-umockdev-1.0 python3-gi        # RS-485 ioctls answered from Python (umockdev's ioctl emulation)
+  socat                                 # pseudo-terminal pairs as the ports of the boot-path test
 )
 bench=("${run[@]}" python3 libbenchmark-dev)
 package=("${run[@]}" python3 librsvg2-bin dpkg-dev file qt6-tools-dev designer-qt6 lintian doxygen)

@@ -12,6 +12,7 @@
 #include "app/files/settings_store.h"
 #include "app/page/main_form.h"
 #include "app/plan/plan_store.h"
+#include "app/ports/plan_file.h"
 #include "app/ports/port_commands.h"
 #include "app/startup/card_export_command.h"
 #include "app/startup/command_line.h"
@@ -45,6 +46,22 @@ int ExportCardAndExit(char** argv, const TCommandLineResult& commandLine) {
   QGuiApplication::setApplicationName(QStringLiteral("Setup"));
   QTextStream out(stdout);
   QTextStream err(stderr);
+  // A plan file given with --plan stands for the saved plan; one that cannot be read writes
+  // nothing.
+  const QStringList planFiles = commandLine.Values.value(QStringLiteral("plan"));
+  if (!planFiles.isEmpty()) {
+    TPlanFile plan;
+    QString error;
+    if (planFiles.size() > 1 || planFiles.first().isEmpty()) {
+      err << QStringLiteral("--plan needs one FILE") << Qt::endl;
+      return kExitUsage;
+    }
+    if (!ReadPlanFile(planFiles.first(), &plan, &error)) {
+      err << error << Qt::endl;
+      return kExitWriteFailed;
+    }
+    return RunCardExport(commandLine.Values, plan.Plan, QDate::currentDate(), out, err);
+  }
   const TSettingsFile store;
   return RunCardExport(commandLine.Values, LoadChannelPlan(store), QDate::currentDate(), out, err,
                        store.Unreadable() ? store.Problem() : QString());
