@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -19,7 +20,10 @@ constexpr int kDefaultBaud = 115200;
 constexpr int kDefaultSeconds = 10;
 constexpr int kPollMs = 100;
 // Lines of text the result area shows without scrolling.
-constexpr int kResultLines = 7;
+constexpr int kResultLines = 10;
+// The width the window opens with, in average characters: a result line of the usual ports
+// wraps in a few lines.
+constexpr int kOpeningWidthChars = 64;
 
 }  // namespace
 
@@ -129,6 +133,11 @@ TPortTestWindow::TPortTestWindow(QWidget* parent, const QString& channelName, co
   FTimer.setInterval(kPollMs);
   connect(&FTimer, &QTimer::timeout, this, &TPortTestWindow::Poll);
   UpdateButtons();
+  // Never wider than the screen it opens on; the user may make it narrower still.
+  const int available = screen() != nullptr ? screen()->availableGeometry().width() * 9 / 10 : 1 << 16;
+  resize(std::max(minimumSizeHint().width(),
+                  std::min(available, fontMetrics().averageCharWidth() * kOpeningWidthChars)),
+         sizeHint().height());
 }
 
 TPortTestWindow::~TPortTestWindow() {
