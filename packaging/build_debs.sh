@@ -123,12 +123,8 @@ control() {
   dpkg-deb --root-owner-group -Zxz --build "$root" "$out/${1}_${version}_${arch}.deb" >/dev/null
 }
 
-# The maintainer scripts register the boot service of the ports, start it where it is enabled
-# and forget it on purge.
-install -d -m 755 "$work/debian/$program/DEBIAN"
-for script in postinst prerm postrm; do
-  install -m 755 "$debian/$program.$script" "$work/debian/$program/DEBIAN/$script"
-done
+# No maintainer scripts: the ports are set by a udev rule, which udev's own package trigger reads
+# again when a package adds or removes one, and polkit reads its action files when asked.
 
 # The page's texts are laid out for a condensed sans face; this package brings it.
 control "$program" utils "$(join "$(depends "$program")" fonts-dejavu-extra)" \

@@ -63,10 +63,18 @@ std::size_t InFlightLimit(int baud) {
   return std::clamp<std::size_t>(second / kFrameSize * kFrameSize, 64 * kFrameSize, 65536 * kFrameSize);
 }
 
+int RateOf(speed_t code) {
+  for (const TBaud& known : kBauds) {
+    if (known.Code == code) return known.Rate;
+  }
+  return 0;
+}
+
+QString SystemMessage(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
 bool SetRaw(int fd, int baud, termios* was, QString* error, const QString& device) {
   if (::tcgetattr(fd, was) != 0) {
-    *error = QStringLiteral("%1: not a serial port (%2)")
-                 .arg(device, QString::fromLocal8Bit(std::strerror(errno)));
+    *error = QStringLiteral("%1: not a serial port (%2)").arg(device, SystemMessage(errno));
     return false;
   }
   termios raw = *was;
@@ -79,23 +87,32 @@ bool SetRaw(int fd, int baud, termios* was, QString* error, const QString& devic
   ::cfsetispeed(&raw, SpeedCode(baud));
   ::cfsetospeed(&raw, SpeedCode(baud));
   if (::tcsetattr(fd, TCSANOW, &raw) != 0) {
-    *error = QStringLiteral("%1: cannot set %2 baud (%3)")
+    *error = QStringLiteral("%1: cannot set %2 baud (%3)").arg(device).arg(baud).arg(SystemMessage(errno));
+    return false;
+  }
+  // tcsetattr succeeds when any part of the change took effect, and a driver may round a rate
+  // it cannot make to one it can: what counts is what the port runs at now.
+  termios taken{};
+  if (::tcgetattr(fd, &taken) != 0) {
+    *error = QStringLiteral("%1: cannot read its settings back (%2)").arg(device, SystemMessage(errno));
+    return false;
+  }
+  if (::cfgetospeed(&taken) != SpeedCode(baud) || ::cfgetispeed(&taken) != SpeedCode(baud)) {
+    const int rate = RateOf(::cfgetospeed(&taken));
+    *error = QStringLiteral(
+                 "%1: the driver does not run it at %2 baud (it took %3); choose a rate the port can do")
                  .arg(device)
                  .arg(baud)
-                 .arg(QString::fromLocal8Bit(std::strerror(errno)));
+                 .arg(rate != 0 ? QStringLiteral("%1 baud").arg(rate) : QStringLiteral("another rate"));
+    return false;
+  }
+  if ((taken.c_cflag & CSIZE) != CS8 || (taken.c_cflag & (PARENB | CSTOPB)) != 0) {
+    *error = QStringLiteral("%1: the driver did not take 8 data bits, no parity, 1 stop bit").arg(device);
     return false;
   }
   // Bytes from before the test are not the test's.
   ::tcflush(fd, TCIOFLUSH);
   return true;
-}
-
-QString OpenError(const QString& device) {
-  const int error = errno;
-  const TPortProblem problem = ProblemOfErrno(error);
-  return ProblemText(
-      problem == ppNoRs485Control ? ppOther : problem, device,
-      error == ENOTTY ? QStringLiteral("not a serial port") : QString::fromLocal8Bit(std::strerror(error)));
 }
 
 }  // namespace
@@ -121,22 +138,25 @@ bool TLineTest::Open(QString* error) {
     problem = QStringLiteral("%1 baud is not a rate the serial driver takes").arg(FSettings.Baud);
     return fail();
   }
-  FSendFd = OpenSerialPort(FSettings.Device);
-  if (FSendFd < 0) {
-    problem = OpenError(FSettings.Device);
+  const TConsolePort console = FSettings.AllowConsole ? TConsolePort::Allow : TConsolePort::Refuse;
+  const TPortOpen send = OpenSerialPort(FSettings.Device, console);
+  if (!send.Ok()) {
+    problem = send.Reason;
     return fail();
   }
+  FSendFd = send.Fd;
   if (!SetRaw(FSendFd, FSettings.Baud, &FSendWas, &problem, FSettings.Device)) return fail();
   FSendSaved = true;
   if (FSettings.Peer.isEmpty()) {
     FReceiveFd = FSendFd;
     return true;
   }
-  FReceiveFd = OpenSerialPort(FSettings.Peer);
-  if (FReceiveFd < 0) {
-    problem = OpenError(FSettings.Peer);
+  const TPortOpen receive = OpenSerialPort(FSettings.Peer, console);
+  if (!receive.Ok()) {
+    problem = receive.Reason;
     return fail();
   }
+  FReceiveFd = receive.Fd;
   if (!SetRaw(FReceiveFd, FSettings.Baud, &FReceiveWas, &problem, FSettings.Peer)) return fail();
   FReceiveSaved = true;
   return true;
@@ -147,12 +167,12 @@ void TLineTest::Close() {
   if (FReceiveFd >= 0 && FReceiveFd != FSendFd) {
     ::tcflush(FReceiveFd, TCIOFLUSH);
     if (FReceiveSaved) ::tcsetattr(FReceiveFd, TCSANOW, &FReceiveWas);
-    ::close(FReceiveFd);
+    CloseSerialPort(FReceiveFd);
   }
   if (FSendFd >= 0) {
     ::tcflush(FSendFd, TCIOFLUSH);
     if (FSendSaved) ::tcsetattr(FSendFd, TCSANOW, &FSendWas);
-    ::close(FSendFd);
+    CloseSerialPort(FSendFd);
   }
   FSendFd = FReceiveFd = -1;
   FSendSaved = FReceiveSaved = false;
@@ -180,6 +200,28 @@ void TLineTest::Run() {
   std::atomic<double> sendCpu{0};
   std::mutex windowMutex;
   std::condition_variable windowOpened;
+  std::mutex failureMutex;
+  QString failure;
+  // The first reason a line gave for ending the test is the one the user reads.
+  const auto failWith = [&](const QString& why) {
+    {
+      std::lock_guard lock(failureMutex);
+      if (failure.isEmpty()) failure = why;
+    }
+    failed.store(true);
+    windowOpened.notify_one();
+  };
+  const auto hungUp = [](const QString& device) {
+    return QStringLiteral("%1: the line was hung up: adapter unplugged?").arg(device);
+  };
+  // A read or write error: EIO is what a line that went away gives.
+  const auto lineError = [&](const QString& device, const char* call, int error) {
+    failWith(
+        error == EIO
+            ? hungUp(device)
+            : QStringLiteral("%1: %2 failed (%3)").arg(device, QLatin1String(call), SystemMessage(error)));
+  };
+  const QString& receiveDevice = FSettings.Peer.isEmpty() ? FSettings.Device : FSettings.Peer;
   const double cpuBefore = ThreadCpuSeconds();
   const std::size_t inFlightLimit = InFlightLimit(FSettings.Baud);
   const auto start = Clock::now();
@@ -195,6 +237,8 @@ void TLineTest::Run() {
     FProgress.Elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     FProgress.Finished = finished;
     FProgress.Stopped = stopped.load();
+    std::lock_guard failureLock(failureMutex);
+    FProgress.Failure = failure;
   };
   const auto receive = [&] {
     const ssize_t got = ::read(FReceiveFd, readBuffer.data(), readBuffer.size());
@@ -206,6 +250,11 @@ void TLineTest::Run() {
         bytesReceived.fetch_add(static_cast<std::uint64_t>(got));
       }
       windowOpened.notify_one();
+    } else if (got == 0) {
+      // A terminal opened without blocking reads nothing but EAGAIN while the line is there.
+      failWith(hungUp(receiveDevice));
+    } else if (errno != EAGAIN && errno != EINTR) {
+      lineError(receiveDevice, "read", errno);
     }
     return got;
   };
@@ -227,8 +276,13 @@ void TLineTest::Run() {
         // The receiver wakes this up as bytes come in; the time limit lets Stop and the end be seen.
         std::unique_lock lock(windowMutex);
         windowOpened.wait_for(lock, std::chrono::milliseconds(kPollMs), [&] {
-          return sent - std::min(sent, bytesReceived.load()) < inFlightLimit || FStop.load();
+          return sent - std::min(sent, bytesReceived.load()) < inFlightLimit || FStop.load() || failed.load();
         });
+        lock.unlock();
+        // Nothing is written while waiting, so a sending line that went away shows here.
+        pollfd fd{FSendFd, 0, 0};
+        if (::poll(&fd, 1, 0) > 0 && (fd.revents & (POLLERR | POLLHUP | POLLNVAL)))
+          failWith(hungUp(FSettings.Device));
         continue;
       }
       if (sendAt == sendBuffer.size()) {
@@ -244,9 +298,13 @@ void TLineTest::Run() {
         bytesSent.store(sent);
       } else if (put < 0 && (errno == EAGAIN || errno == EINTR)) {
         pollfd fd{FSendFd, POLLOUT, 0};
-        ::poll(&fd, 1, kPollMs);
+        if (::poll(&fd, 1, kPollMs) > 0 && !(fd.revents & POLLOUT) &&
+            (fd.revents & (POLLERR | POLLHUP | POLLNVAL)))
+          failWith(hungUp(FSettings.Device));
+      } else if (put < 0) {
+        lineError(FSettings.Device, "write", errno);
       } else {
-        failed.store(true);
+        failWith(hungUp(FSettings.Device));
       }
     }
     sendCpu.store(ThreadCpuSeconds() - cpuStart);
@@ -257,11 +315,12 @@ void TLineTest::Run() {
   while (!sendDone.load()) {
     pollfd fd{FReceiveFd, POLLIN, 0};
     const int ready = ::poll(&fd, 1, kPollMs);
-    if (ready < 0 && errno != EINTR) failed.store(true);
+    if (ready < 0 && errno != EINTR) lineError(receiveDevice, "poll", errno);
     if (ready > 0 && (fd.revents & POLLIN)) receive();
-    // A line that went away (the other side of a pty closed) ends the test.
+    // A line that went away (hung up, the other side of a pty closed) ends the test; its
+    // last bytes were read above, and a read then says so itself.
     if (ready > 0 && !(fd.revents & POLLIN) && (fd.revents & (POLLERR | POLLHUP | POLLNVAL)))
-      failed.store(true);
+      failWith(hungUp(receiveDevice));
     const auto now = Clock::now();
     if (now - lastPublish > std::chrono::milliseconds(50)) {
       publish(false);
@@ -279,7 +338,10 @@ void TLineTest::Run() {
   while (!failed.load() && !stopped.load() && bytesReceived.load() < bytesSent.load() &&
          Clock::now() < drainEnd && !FStop.load() && !StopSignalled()) {
     pollfd fd{FReceiveFd, POLLIN, 0};
-    if (::poll(&fd, 1, kPollMs) > 0 && (fd.revents & POLLIN)) receive();
+    const int ready = ::poll(&fd, 1, kPollMs);
+    if (ready > 0 && (fd.revents & POLLIN)) receive();
+    if (ready > 0 && !(fd.revents & POLLIN) && (fd.revents & (POLLERR | POLLHUP | POLLNVAL)))
+      failWith(hungUp(receiveDevice));
   }
   // A frame only partly written is not counted as sent; the bytes of it that came are.
   checker.Finish(bytesSent.load() / kFrameSize, static_cast<std::size_t>(bytesSent.load() % kFrameSize));
@@ -298,8 +360,26 @@ TLineTestProgress TLineTest::Progress() const {
 
 bool TLineTest::Passed() const {
   const TLineTestProgress progress = Progress();
-  return progress.Finished && !progress.Stopped && progress.FramesSent > 0 && progress.Frames.Errors() == 0 &&
-         progress.Frames.Good == progress.FramesSent;
+  return progress.Finished && !progress.Stopped && progress.Failure.isEmpty() && progress.FramesSent > 0 &&
+         progress.Frames.Errors() == 0 && progress.Frames.Good == progress.FramesSent;
+}
+
+QString TLineTest::Hint() const {
+  const TLineTestProgress p = Progress();
+  if (!p.Finished || p.Stopped || Passed()) return {};
+  if (!p.Failure.isEmpty()) return p.Failure;
+  if (p.BytesReceived == 0) {
+    return FSettings.Peer.isEmpty()
+               ? QStringLiteral("Nothing came back: is a loopback plug fitted to %1 (TX to RX)?")
+                     .arg(FSettings.Device)
+               : QStringLiteral(
+                     "Nothing arrived at %1: are the two ports wired together (TX to RX, A to A and B "
+                     "to B on RS-485)?")
+                     .arg(FSettings.Peer);
+  }
+  return QStringLiteral(
+      "Frames were lost or damaged: check the wiring and the plug, and that nothing else uses "
+      "the line.");
 }
 
 QString TLineTest::Summary() const {
@@ -314,14 +394,15 @@ QString TLineTest::Summary() const {
   return QStringLiteral(
              "%1 %2 %3 %4 baud: %5 s, sent %6 bytes, received %7 bytes, lost %8, wrong %9, "
              "out of order %10 frames, %11 bytes/s (%12 % of the line rate)")
-      .arg(verdict, FSettings.Device, way)
-      .arg(FSettings.Baud)
-      .arg(p.Elapsed, 0, 'f', 1)
-      .arg(p.BytesSent)
-      .arg(p.BytesReceived)
-      .arg(p.Frames.Lost)
-      .arg(p.Frames.Wrong)
-      .arg(p.Frames.OutOfOrder)
-      .arg(rate, 0, 'f', 0)
-      .arg(100.0 * rate / LineRate(), 0, 'f', 0);
+             .arg(verdict, FSettings.Device, way)
+             .arg(FSettings.Baud)
+             .arg(p.Elapsed, 0, 'f', 1)
+             .arg(p.BytesSent)
+             .arg(p.BytesReceived)
+             .arg(p.Frames.Lost)
+             .arg(p.Frames.Wrong)
+             .arg(p.Frames.OutOfOrder)
+             .arg(rate, 0, 'f', 0)
+             .arg(100.0 * rate / LineRate(), 0, 'f', 0) +
+         (Hint().isEmpty() ? QString() : QStringLiteral(". ") + Hint());
 }

@@ -17,6 +17,8 @@ struct TLineTestSettings {
   QString Peer;    // the port that receives; empty: `Device` receives its own bytes (a loopback plug)
   int Baud = 115200;
   double Seconds = 10;
+  // The kernel's console port may be tested: the user confirmed it (--force).
+  bool AllowConsole = false;
 };
 
 struct TLineTestProgress {
@@ -28,6 +30,9 @@ struct TLineTestProgress {
   double CpuSeconds = 0;  // processor time the test's threads took, known once finished
   bool Finished = false;
   bool Stopped = false;  // ended by Stop or a signal before its time
+  // Why the line ended the test before its time ("the line was hung up: adapter
+  // unplugged?"); empty when it ran to its end or was stopped.
+  QString Failure;
 };
 
 // The line test: sends the counting pattern through a port for a while and checks what
@@ -58,8 +63,12 @@ class TLineTest {
   bool Passed() const;
   // The line's own rate in bytes per second (start, 8 data and stop bit per byte).
   double LineRate() const { return FSettings.Baud / 10.0; }
-  // One line: "PASS /dev/ttyS4 loopback 115200 baud: 10.0 s, ...".
+  // One line: "PASS /dev/ttyS4 loopback 115200 baud: 10.0 s, ...", and for a run that failed
+  // what to check.
   QString Summary() const;
+  // What to check after a run that failed, or empty: a line that went away, nothing received
+  // (no loopback plug, no cable, the peer not wired), or damaged frames (wiring, rate).
+  QString Hint() const;
 
   // Whether `baud` is a rate the serial driver takes.
   static bool KnownBaud(int baud);

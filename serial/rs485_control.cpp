@@ -10,8 +10,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "serial/port_open.h"
-
 namespace {
 
 TRs485Flags FromKernel(const serial_rs485& value) {
@@ -58,77 +56,65 @@ QString DescribeFlags(const TRs485Flags& flags) {
   return text;
 }
 
-TPortProblem ProblemOfErrno(int error) {
-  switch (error) {
-    case ENOTTY:
-    case EINVAL:
-    case EOPNOTSUPP: return ppNoRs485Control;
-    case EBUSY:
-    case EAGAIN: return ppBusy;
-    case EACCES:
-    case EPERM: return ppNoAccess;
-    case ENOENT:
-    case ENODEV:
-    case ENXIO: return ppMissing;
-    default: return ppOther;
-  }
-}
-
-QString ProblemText(TPortProblem problem, const QString& device, const QString& detail) {
-  switch (problem) {
-    case ppNone: return {};
-    case ppNoRs485Control: return QStringLiteral("%1: the driver has no RS-485 control").arg(device);
-    case ppBusy: return QStringLiteral("%1: busy, another program has it open").arg(device);
-    case ppNoAccess:
-      return QStringLiteral(
-                 "%1: no permission to open it; membership of the \"dialout\" group is needed "
-                 "(sudo adduser $USER dialout, then log in again)")
-          .arg(device);
-    case ppMissing: return QStringLiteral("%1: no such port").arg(device);
-    case ppNotTaken:
-      return QStringLiteral("%1: the driver did not take the setting (%2)").arg(device, detail);
-    case ppOther: break;
-  }
-  return QStringLiteral("%1: %2").arg(device, detail);
-}
-
-TRs485Result ApplyRs485(const QString& device, TRs485Wiring wiring) {
+TRs485Result ApplyRs485(const QString& device, TRs485Wiring wiring, TConsolePort console) {
   TRs485Result result;
   const auto fail = [&](TPortProblem problem, const QString& detail) {
     result.Problem = problem;
     result.Reason = ProblemText(problem, device, detail);
     return result;
   };
-  const int fd = OpenSerialPort(device);
-  if (fd < 0) {
-    const int error = errno;
-    // Opening knows no RS-485; ENOTTY here means the name is no terminal at all.
-    return fail(error == ENOTTY ? ppOther : ProblemOfErrno(error),
-                error == ENOTTY ? QStringLiteral("not a serial port") : SystemMessage(error));
+  const TRs485Flags wanted = FlagsOf(wiring);
+  const TPortOpen port = OpenSerialPort(device, console);
+  if (!port.Ok()) {
+    result.Problem = port.Problem;
+    result.Reason = port.Reason;
+    return result;
   }
   struct Closer {
     int Fd;
-    ~Closer() { ::close(Fd); }
-  } closer{fd};
+    ~Closer() { CloseSerialPort(Fd); }
+  } closer{port.Fd};
+  const int fd = port.Fd;
 
   serial_rs485 before{};
   if (::ioctl(fd, TIOCGRS485, &before) != 0) {
     const int error = errno;
+    // Without RS-485 control the port is a plain one: what RS-485 off asks.
+    if (error == ENOTTY && !wanted.Enabled) {
+      result.NoControl = true;
+      return result;
+    }
     return fail(ProblemOfErrno(error), SystemMessage(error));
   }
   result.Before = FromKernel(before);
-  const TRs485Flags wanted = FlagsOf(wiring);
   serial_rs485 asked = ToKernel(before, wanted);
   if (::ioctl(fd, TIOCSRS485, &asked) != 0) {
     const int error = errno;
     // The driver refused the whole request, so nothing changed.
-    return fail(ProblemOfErrno(error), SystemMessage(error));
+    return fail(ProblemOfErrno(error), error == EINVAL ? DescribeFlags(wanted) : SystemMessage(error));
   }
+  // Puts the earlier state back and says how that went.
+  const auto setBack = [&]() -> QString {
+    serial_rs485 again = before;
+    if (::ioctl(fd, TIOCSRS485, &again) != 0) {
+      return QStringLiteral("setting it back to %1 failed too: %2")
+          .arg(DescribeFlags(result.Before), SystemMessage(errno));
+    }
+    serial_rs485 now{};
+    if (::ioctl(fd, TIOCGRS485, &now) != 0) {
+      return QStringLiteral("set back to %1, but it could not be read back: %2")
+          .arg(DescribeFlags(result.Before), SystemMessage(errno));
+    }
+    if (!(FromKernel(now) == result.Before)) {
+      return QStringLiteral("setting it back to %1 failed too: it reports %2")
+          .arg(DescribeFlags(result.Before), DescribeFlags(FromKernel(now)));
+    }
+    return QStringLiteral("set back to %1").arg(DescribeFlags(result.Before));
+  };
   serial_rs485 taken{};
   if (::ioctl(fd, TIOCGRS485, &taken) != 0) {
-    const int error = errno;
-    ::ioctl(fd, TIOCSRS485, &before);
-    return fail(ppOther, SystemMessage(error));
+    const QString error = SystemMessage(errno);
+    return fail(ppOther, QStringLiteral("it could not be read back (%1); %2").arg(error, setBack()));
   }
   result.Taken = FromKernel(taken);
   // Drivers may adjust the RTS levels to what their hardware can do; whether RS-485 is on
@@ -136,9 +122,7 @@ TRs485Result ApplyRs485(const QString& device, TRs485Wiring wiring) {
   if (result.Taken.Enabled != wanted.Enabled ||
       (wanted.Enabled && result.Taken.RxDuringTx != wanted.RxDuringTx)) {
     const QString took = DescribeFlags(result.Taken);
-    ::ioctl(fd, TIOCSRS485, &before);
-    return fail(ppNotTaken,
-                QStringLiteral("it reported %1; set back to %2").arg(took, DescribeFlags(result.Before)));
+    return fail(ppNotTaken, QStringLiteral("it reported %1; %2").arg(took, setBack()));
   }
   return result;
 }

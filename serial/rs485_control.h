@@ -6,6 +6,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "serial/port_open.h"
+
 // How the driver is to run a port's transmitter: what TIOCSRS485 sets.
 enum TRs485Wiring : std::uint8_t {
   rwOff,       // RS-485 off: RS-232, or RS-422 whose transmitter is always on
@@ -29,31 +31,20 @@ TRs485Flags FlagsOf(TRs485Wiring wiring);
 // "RS-485 on, RTS on send, no receive during send".
 QString DescribeFlags(const TRs485Flags& flags);
 
-enum TPortProblem : std::uint8_t {
-  ppNone,
-  ppNoRs485Control,  // the driver has no RS-485 control (ENOTTY, EINVAL)
-  ppBusy,            // another program holds the port
-  ppNoAccess,        // the user may not open it
-  ppMissing,         // no such device
-  ppNotTaken,        // the driver answered but kept another state
-  ppOther,
-};
-
-// A port's reason for a failure, from the errno of the call that failed.
-TPortProblem ProblemOfErrno(int error);
-
 struct TRs485Result {
   TPortProblem Problem = ppNone;
   QString Reason;      // for the user, empty on success
   TRs485Flags Before;  // what the driver had (when it could be read)
   TRs485Flags Taken;   // what the driver reports after the change
+  // RS-485 off was asked of a driver without RS-485 control: it is off, as asked.
+  bool NoControl = false;
   bool Ok() const { return Problem == ppNone; }
 };
 
-// Opens `device` (never creating anything), sets its RS-485 state to `wiring`'s flags and
-// reads back what the driver took. A port that fails keeps its earlier state: a driver
-// that answers with another state than asked is set back to what it had.
-TRs485Result ApplyRs485(const QString& device, TRs485Wiring wiring);
-
-// The user's text for a problem with `device`; `detail` is the system's message.
-QString ProblemText(TPortProblem problem, const QString& device, const QString& detail);
+// Opens `device` as OpenSerialPort does (never creating anything), sets its RS-485 state to
+// `wiring`'s flags and reads back what the driver took. A port that fails keeps its earlier
+// state: a driver that answers with another state than asked is set back to what it had, and
+// the set-back is read back too; when it fails the reason says so. A port whose driver has no
+// RS-485 control (ENOTTY) already is as RS-485 off asks: that is no failure.
+TRs485Result ApplyRs485(const QString& device, TRs485Wiring wiring,
+                        TConsolePort console = TConsolePort::Refuse);

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <tuple>
 
+#include "serial/port_open.h"
+
 namespace {
 
 // Attribute files are a few bytes; a larger one is not what we look for.
@@ -136,6 +138,11 @@ QString TSerialPortInfo::Ids() const {
       .arg(DeviceId, 4, 16, QLatin1Char('0'));
 }
 
+QString TSerialPortInfo::Remark() const {
+  if (!Console) return Description;
+  return Description.isEmpty() ? QStringLiteral("console") : QStringLiteral("console; ") + Description;
+}
+
 QString UartTypeName(int type) {
   static const char* const kNames[] = {"unknown", "8250",    "16450",       "16550",    "16550A", "Cirrus",
                                        "16650",   "16650V2", "16750",       "Startech", "16C950", "16654",
@@ -150,6 +157,7 @@ QList<TSerialPortInfo> ListSerialPorts(const QString& root) {
   const QString sysDevices = prefix + QStringLiteral("/sys/devices");
   const QDir classTty(prefix + QStringLiteral("/sys/class/tty"));
 
+  const QStringList consoles = ConsoleNames(root);
   QList<TFound> found;
   for (const QString& name : classTty.entryList(QDir::Dirs | QDir::System | QDir::NoDotAndDotDot)) {
     const QString link = classTty.filePath(name);
@@ -165,6 +173,7 @@ QList<TSerialPortInfo> ListSerialPorts(const QString& root) {
 
     TFound port;
     port.Info.Name = name;
+    port.Info.Console = consoles.contains(name);
     const QString devName = UeventValue(ttyFolder, QStringLiteral("DEVNAME"));
     port.Info.DeviceNode = devName.isEmpty()          ? QStringLiteral("/dev/") + name
                            : devName.startsWith(u'/') ? devName
@@ -242,7 +251,7 @@ QString FormatPortTable(const QList<TSerialPortInfo>& ports) {
   for (const TSerialPortInfo& port : ports) {
     rows.append({port.DeviceNode, orDash(port.Driver), orDash(port.Bus), orDash(port.Slot),
                  orDash(port.Ids()), QString::number(port.PortIndex), orDash(port.UartType),
-                 orDash(port.IoBase), orDash(port.Description)});
+                 orDash(port.IoBase), orDash(port.Remark())});
   }
   QList<qsizetype> widths(rows.first().size(), 0);
   for (const QStringList& row : rows) {

@@ -24,9 +24,13 @@ struct TSerialPortInfo {
   QString UartType;     // "16550A"; empty when the kernel does not say
   QString IoBase;       // "0xe000" (I/O port) or "mem 0xfe800000"; empty when the kernel does not say
   QString Description;  // maker and product of a USB adapter, else empty
+  // The kernel's console port: never written unless the user confirms it.
+  bool Console = false;
 
   // "1415:c208", or empty.
   QString Ids() const;
+  // What a list shows after the device: "console", the description, both, or empty.
+  QString Remark() const;
 };
 
 // Ports of one device (a PCI function, a USB adapter), in port order.

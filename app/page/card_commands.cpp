@@ -56,6 +56,7 @@ void TMainForm::DeclareCardCommands() {
   File1->insertSeparator(Exit2);
   WireCommand(PrintJumperCard1, this, &TMainForm::PrintJumperCard1Click);
   WireCommand(ExportJumperCard1, this, &TMainForm::ExportJumperCard1Click);
+  DeclarePlanFileCommands();
 
   ChannelPlan1 = new QAction(QStringLiteral("Channel &Plan..."), this);
   ChannelPlan1->setObjectName(QStringLiteral("ChannelPlan1"));

@@ -99,6 +99,19 @@ class TMainForm : public QMainWindow {
   void PrintJumperCard1Click(QObject* Sender);
   void ExportJumperCard1Click(QObject* Sender);
 
+  // File: the plan as a file, and the system plan that sets the ports at every start.
+  QAction* OpenPlan1 = nullptr;
+  QAction* SavePlanAs1 = nullptr;
+  QAction* ApplyAtEveryStart1 = nullptr;
+  void OpenPlan1Click(QObject* Sender);
+  void SavePlanAs1Click(QObject* Sender);
+  void ApplyAtEveryStart1Click(QObject* Sender);
+  // Takes the plan file's modes as one undoable change and its ports; reports a failure in a
+  // message box. Returns whether it was read.
+  bool OpenPlanFrom(const QString& fileName);
+  // Writes the current plan and ports to `fileName`; reports a failure in a message box.
+  bool SavePlanTo(const QString& fileName);
+
   // The plan of all four channels, as loaded at start and changed in the plan window, which
   // edits this one.
   const TChannelPlan& Plan() const { return FPlan; }
@@ -144,6 +157,7 @@ class TMainForm : public QMainWindow {
   void DeclarePage();
   void DeclareModePanel();
   void DeclareCardCommands();
+  void DeclarePlanFileCommands();
   void DeclareEditMenu();
   void DeclareStatusLine();
   void UpdateStatusLine();

@@ -11,7 +11,7 @@
 #include <algorithm>
 
 #include "BoardSetup/platform/menu_mnemonic.h"
-#include "app/startup/command_name.h"
+#include "app/files/command_name.h"
 
 using namespace BoardSetup;
 
@@ -83,17 +83,24 @@ QString TUserGuideWindow::GuideText() {
       "the plan.</p>"
       "<p><b>Apply to Ports</b> tells each port's driver the RS-485 state of its channel's mode and lists "
       "what "
-      "every driver now does, or why a port could not be set: the driver has no RS-485 control, another "
-      "program uses the port, or you may not open it (then ask for membership of the <code>dialout</code> "
-      "group and log in again). A port that could not be set keeps its earlier state. The setting lasts "
-      "until the computer restarts; to have it set at every start, enable the service once: "
-      "<code>sudo systemctl enable nb-quadport-apply-ports.service</code>.</p>"
+      "every driver now does, or why a port could not be set: the driver has no RS-485 control or refused "
+      "the flags, another program uses the port (it is named), the port is the computer's console, or you "
+      "may not open it (then ask for membership of the <code>dialout</code> group and log in again). A port "
+      "that could not be set keeps its earlier state; RS-232, RS-422 and a disabled channel need no RS-485 "
+      "control. The setting lasts until the computer restarts or the port goes away.</p>"
+      "<p><b>File, Save Plan As...</b> writes the plan and its ports to a file, <b>File, Open Plan...</b> "
+      "takes one back (Edit, Undo takes it back again). <b>File, Apply at Every Start...</b> makes the plan "
+      "the computer's system plan (<code>/etc/nb-quadport-setup/plan.ini</code>; you are asked for the "
+      "administrator's password, or shown the command to run as root): from then on each port is set when "
+      "it appears, at every start and when an adapter is plugged in.</p>"
       "<p><b>Test...</b> on a row tests the channel: put a loopback plug on the port (RS-232, RS-422, "
       "four-wire RS-485), or wire it to another channel's port and choose that port under "
       "<b>Connection</b> (two-wire RS-485 is tested only this way). The window counts bytes and the frames "
       "lost, damaged or out of order; <b>Stop</b> ends the test at any moment, and the port gets its "
-      "earlier settings back. From a terminal: <code>{command} --list-ports</code>, "
-      "<code>{command} --apply-ports</code>, "
+      "earlier settings back. No other program can open the port during the test. A test that received "
+      "nothing says what to check; a line that goes away (an adapter pulled out) ends the test at once. "
+      "From a terminal: <code>{command} --list-ports</code>, "
+      "<code>{command} --apply-ports [--plan plan.ini]</code>, "
       "<code>{command} --test-port /dev/ttyS4 [--peer /dev/ttyS5]</code>."
       "</p>");
   // The command as the package installs it.

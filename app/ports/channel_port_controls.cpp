@@ -85,6 +85,12 @@ void TChannelPortControls::SetAvailablePorts(const QList<TSerialPortInfo>& avail
   for (int channel = 0; channel < kChannelCount; ++channel) FillList(channel);
 }
 
+void TChannelPortControls::SetPorts(const TChannelPorts& ports) {
+  FPorts = ports;
+  for (int channel = 0; channel < kChannelCount; ++channel) FillList(channel);
+  Save();
+}
+
 void TChannelPortControls::FillList(int channel) {
   TRow& row = FRows.at(channel);
   if (row.List == nullptr) return;
@@ -92,7 +98,8 @@ void TChannelPortControls::FillList(int channel) {
   row.List->addItem(QStringLiteral("Not assigned"), QString());
   bool listed = FPorts.Port(channel).isEmpty();
   for (const TSerialPortInfo& port : FAvailable) {
-    row.List->addItem(port.DeviceNode, port.DeviceNode);
+    row.List->addItem(port.Console ? port.DeviceNode + QStringLiteral(" (console)") : port.DeviceNode,
+                      port.DeviceNode);
     row.List->setItemData(row.List->count() - 1, Details(port), Qt::ToolTipRole);
     listed = listed || port.DeviceNode == FPorts.Port(channel);
   }
@@ -145,8 +152,9 @@ void TChannelPortControls::ApplyToPorts() {
                            : QStringLiteral("%1 of %2 ports were not set and keep their earlier setting:")
                                  .arg(failed)
                                  .arg(lines.size())) +
-              QStringLiteral("\n\n") + text.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
-              QLatin1String(kUntilRebootNote);
+              QStringLiteral("\n\n") + text.join(QLatin1Char('\n'));
+    // The advice is for ports that took a setting.
+    if (failed < lines.size()) message += QStringLiteral("\n\n") + UntilRebootNote();
   }
   if (FReport) FReport->close();
   FReport = new QMessageBox(failed == 0 ? QMessageBox::Information : QMessageBox::Warning,

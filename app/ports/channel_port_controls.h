@@ -41,6 +41,8 @@ class TChannelPortControls : public QObject {
   QMessageBox* ApplyReport() const { return FReport; }
 
   const TChannelPorts& Ports() const { return FPorts; }
+  // Takes the ports of an opened plan file, shows and saves them.
+  void SetPorts(const TChannelPorts& ports);
   // Lists `available` in every row (the ports found on the machine).
   void SetAvailablePorts(const QList<TSerialPortInfo>& available);
 

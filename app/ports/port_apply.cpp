@@ -3,14 +3,20 @@
 #include "app/ports/port_apply.h"
 
 #include "app/ports/rs485_mode_map.h"
+#include "app/files/command_name.h"
 
 using namespace BoardSetup;
 
-const char* const kUntilRebootNote =
-    "The ports keep this setting until the computer restarts. To set it at every start, enable the "
-    "service: sudo systemctl enable nb-quadport-apply-ports.service";
+QString UntilRebootNote() {
+  return QStringLiteral(
+             "The ports keep this setting until the computer restarts or the port goes away. To set them at "
+             "every start and whenever they appear, make the plan the system plan: File, Apply at Every "
+             "Start... in the program, or sudo %1 --install-plan FILE")
+      .arg(CommandName());
+}
 
-QList<TPortApplyLine> ApplyPlanToPorts(const TChannelPlan& plan, const TChannelPorts& ports) {
+QList<TPortApplyLine> ApplyPlanToPorts(const TChannelPlan& plan, const TChannelPorts& ports,
+                                       TConsolePort console) {
   QList<TPortApplyLine> lines;
   for (int channel = 0; channel < kChannelCount; ++channel) {
     if (!ports.Assigned(channel)) continue;
@@ -30,7 +36,7 @@ QList<TPortApplyLine> ApplyPlanToPorts(const TChannelPlan& plan, const TChannelP
       line.Result.Reason = QStringLiteral("%1: also the port of %2; one port serves one channel")
                                .arg(line.Device, TChannelPlan::ChannelName(first));
     } else {
-      line.Result = ApplyRs485(line.Device, WiringOf(line.Mode));
+      line.Result = ApplyRs485(line.Device, WiringOf(line.Mode), console);
     }
     lines.append(line);
   }
@@ -40,6 +46,8 @@ QList<TPortApplyLine> ApplyPlanToPorts(const TChannelPlan& plan, const TChannelP
 QString DescribeApplyLine(const TPortApplyLine& line) {
   const QString head = TChannelPlan::ChannelLetter(line.Channel) + QStringLiteral("  ");
   if (!line.Result.Ok()) return head + QStringLiteral("NOT SET ") + line.Result.Reason;
-  return head +
-         QStringLiteral("%1  %2: %3").arg(line.Device, line.Mode.Name(), DescribeFlags(line.Result.Taken));
+  const QString state = line.Result.NoControl
+                            ? QStringLiteral("RS-485 off (the driver has no RS-485 control)")
+                            : DescribeFlags(line.Result.Taken);
+  return head + QStringLiteral("%1  %2: %3").arg(line.Device, line.Mode.Name(), state);
 }

@@ -20,11 +20,13 @@ struct TPortApplyLine {
 // Sets the RS-485 state of every assigned port from its channel's mode, channel by channel.
 // Only the plan's ports are opened. A port that fails keeps its earlier state and the others
 // are still set; a port given to two channels is set for the first and refused for the other.
-QList<TPortApplyLine> ApplyPlanToPorts(const TChannelPlan& plan, const TChannelPorts& ports);
+// The kernel's console port is refused unless `console` allows it.
+QList<TPortApplyLine> ApplyPlanToPorts(const TChannelPlan& plan, const TChannelPorts& ports,
+                                       TConsolePort console = TConsolePort::Refuse);
 
 // "A  /dev/ttyS4  RS 485 Two Wire Mode: RS-485 on, RTS on send, no receive during send", or
 // the reason it failed.
 QString DescribeApplyLine(const TPortApplyLine& line);
 
-// Said after every application: the kernel forgets the state at a restart.
-extern const char* const kUntilRebootNote;
+// Said after an application that set a port: the kernel forgets the state at a restart.
+QString UntilRebootNote();

@@ -2,7 +2,12 @@
 
 #include "app/ports/port_commands.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <cmath>
 
 #include "app/files/settings_store.h"
@@ -10,6 +15,7 @@
 #include "app/files/standard_streams.h"
 #include "app/plan/channel_options.h"
 #include "app/plan/plan_store.h"
+#include "app/ports/plan_file.h"
 #include "app/ports/port_apply.h"
 #include "serial/line_test.h"
 #include "serial/serial_port_list.h"
@@ -28,6 +34,10 @@ constexpr auto kBaud = "baud";
 constexpr auto kSeconds = "seconds";
 constexpr auto kChannel = "channel";
 constexpr auto kExport = "export-card";
+constexpr auto kPlan = "plan";
+constexpr auto kForce = "force";
+constexpr auto kAppeared = "appeared";
+constexpr auto kInstallPlan = "install-plan";
 // A test runs a day at most; longer is a typing mistake.
 constexpr double kLongestTest = 24 * 3600;
 
@@ -75,19 +85,52 @@ int ListPorts(const QString& root, QTextStream& out) {
   return kPortExitDone;
 }
 
-int ApplyPorts(const QMap<QString, QStringList>& values, TChannelPlan plan, TChannelPorts ports,
-               QTextStream& out, QTextStream& err) {
+// Whether two paths name the same device node (a link of /dev/serial/by-path and its tty).
+bool SameDevice(const QString& a, const QString& b) {
+  if (a == b) return true;
+  struct stat first {};
+  struct stat second {};
+  return ::stat(a.toLocal8Bit().constData(), &first) == 0 &&
+         ::stat(b.toLocal8Bit().constData(), &second) == 0 && S_ISCHR(first.st_mode) &&
+         S_ISCHR(second.st_mode) && first.st_rdev == second.st_rdev;
+}
+
+int ApplyPorts(const QMap<QString, QStringList>& values, const TSavedPlan& saved, QTextStream& out,
+               QTextStream& err) {
+  QString planFile;
+  QString appeared;
+  QString error;
+  if (!Single(values, kPlan, &planFile, &error) || !Single(values, kAppeared, &appeared, &error)) {
+    err << error << Qt::endl;
+    return kPortExitUsage;
+  }
+  if (Has(values, kPlan) && planFile.isEmpty()) {
+    err << QStringLiteral("--plan needs a FILE") << Qt::endl;
+    return kPortExitUsage;
+  }
+  if (Has(values, kAppeared) && !appeared.startsWith(u'/')) {
+    err << QStringLiteral("--appeared needs the device's full path, for example /dev/ttyS4") << Qt::endl;
+    return kPortExitUsage;
+  }
+  TChannelPlan plan = saved.Plan;
+  TChannelPorts ports = saved.Ports;
+  // The command line is read whole before any file: a wrong one is exit 2 whatever the plan.
+  QList<std::pair<int, QString>> givenPorts;
   TChannelsGiven portsGiven(Name(kPort));
   for (const QString& given : values.value(Name(kPort))) {
     int channel = 0;
     QString device;
-    QString error;
     if (!ChannelAssignment(Name(kPort), given, &channel, &device, &error)) {
       err << error << Qt::endl;
       return kPortExitUsage;
     }
     if (const QString twice = portsGiven.Note(channel, given); !twice.isEmpty()) {
       err << twice << Qt::endl;
+      return kPortExitUsage;
+    }
+    if (device.isEmpty()) {
+      err << QStringLiteral("--port %1: give the device's full path, or \"none\" for no port").arg(ShownValue(given))
+          << Qt::endl;
       return kPortExitUsage;
     }
     if (device == QLatin1String("none")) device.clear();
@@ -97,13 +140,13 @@ int ApplyPorts(const QMap<QString, QStringList>& values, TChannelPlan plan, TCha
           << Qt::endl;
       return kPortExitUsage;
     }
-    ports.SetPort(channel, device);
+    givenPorts.append({channel, device});
   }
   TChannelsGiven channelsGiven(Name(kChannel));
+  QList<std::pair<int, TChannelMode>> givenModes;
   for (const QString& given : values.value(Name(kChannel))) {
     int channel = 0;
     QString key;
-    QString error;
     if (!ChannelAssignment(Name(kChannel), given, &channel, &key, &error)) {
       err << error << Qt::endl;
       return kPortExitUsage;
@@ -118,12 +161,47 @@ int ApplyPorts(const QMap<QString, QStringList>& values, TChannelPlan plan, TCha
           << Qt::endl;
       return kPortExitUsage;
     }
-    plan.SetMode(channel, *mode);
+    givenModes.append({channel, *mode});
   }
 
-  const QList<TPortApplyLine> lines = ApplyPlanToPorts(plan, ports);
+  if (!planFile.isEmpty()) {
+    TPlanFile read;
+    if (!ReadPlanFile(planFile, &read, &error)) {
+      err << error << Qt::endl;
+      return kPortExitFailed;
+    }
+    plan = read.Plan;
+    ports = read.Ports;
+  } else if (!saved.Problem.isEmpty()) {
+    err << saved.Problem << Qt::endl;
+    return kPortExitFailed;
+  } else if (!saved.NoPorts.isEmpty() && givenPorts.isEmpty()) {
+    err << saved.NoPorts << Qt::endl;
+    return kPortExitFailed;
+  }
+  for (const auto& [channel, device] : givenPorts) ports.SetPort(channel, device);
+  for (const auto& [channel, mode] : givenModes) plan.SetMode(channel, mode);
+
+  if (!appeared.isEmpty()) {
+    // Only the channels of the port that appeared; the others are set when theirs appear.
+    TChannelPorts only;
+    for (int channel = 0; channel < kChannelCount; ++channel) {
+      if (ports.Assigned(channel) && SameDevice(ports.Port(channel), appeared))
+        only.SetPort(channel, ports.Port(channel));
+    }
+    bool any = false;
+    for (int channel = 0; channel < kChannelCount; ++channel) any = any || only.Assigned(channel);
+    if (!any) {
+      out << QStringLiteral("%1 is no port of the plan; nothing to set.").arg(appeared) << Qt::endl;
+      return kPortExitDone;
+    }
+    ports = only;
+  }
+
+  const TConsolePort console = Has(values, kForce) ? TConsolePort::Allow : TConsolePort::Refuse;
+  const QList<TPortApplyLine> lines = ApplyPlanToPorts(plan, ports, console);
   if (lines.isEmpty()) {
-    out << QStringLiteral("No channel has a serial port; nothing to set.") << Qt::endl;
+    out << QStringLiteral("The plan gives no channel a serial port; nothing to set.") << Qt::endl;
     return kPortExitDone;
   }
   int failed = 0;
@@ -135,9 +213,53 @@ int ApplyPorts(const QMap<QString, QStringList>& values, TChannelPlan plan, TCha
       err << DescribeApplyLine(line) << Qt::endl;
     }
   }
-  out << QStringLiteral("Set %1 of %2 ports. ").arg(lines.size() - failed).arg(lines.size())
-      << QLatin1String(kUntilRebootNote) << Qt::endl;
+  const qsizetype set = lines.size() - failed;
+  out << QStringLiteral("Set %1 of %2 ports.").arg(set).arg(lines.size());
+  // The advice is for a plan set by hand; the system plan is set at every start already.
+  const bool systemPlan = !planFile.isEmpty() && QFileInfo(planFile).absoluteFilePath() == SystemPlanPath();
+  if (set > 0 && !systemPlan && appeared.isEmpty())
+    out << QLatin1Char(' ') << UntilRebootNote();
+  out << Qt::endl;
   return failed == 0 ? kPortExitDone : kPortExitFailed;
+}
+
+int InstallPlan(const QMap<QString, QStringList>& values, QTextStream& out, QTextStream& err) {
+  QString file;
+  QString error;
+  if (!Single(values, kInstallPlan, &file, &error) || file.isEmpty()) {
+    err << (error.isEmpty() ? QStringLiteral("--install-plan needs a FILE") : error) << Qt::endl;
+    return kPortExitUsage;
+  }
+  TPlanFile plan;
+  if (!ReadPlanFile(file, &plan, &error)) {
+    err << error << Qt::endl;
+    return kPortExitFailed;
+  }
+  if (!plan.Plan.AllSet()) {
+    err << QStringLiteral("The plan %1 is not complete: %2").arg(file, plan.Plan.UnsetChannelsText())
+        << Qt::endl;
+    return kPortExitFailed;
+  }
+  if (::geteuid() != 0) {
+    err << QStringLiteral("Only root may change the system plan %1: run this through pkexec or sudo.")
+               .arg(SystemPlanPath())
+        << Qt::endl;
+    return kPortExitFailed;
+  }
+  if (!QDir().mkpath(QFileInfo(SystemPlanPath()).path())) {
+    err << QStringLiteral("Cannot make the folder %1").arg(QFileInfo(SystemPlanPath()).path()) << Qt::endl;
+    return kPortExitFailed;
+  }
+  if (!WritePlanFile(SystemPlanPath(), plan, &error)) {
+    err << error << Qt::endl;
+    return kPortExitFailed;
+  }
+  out << QStringLiteral(
+             "%1 is the system plan now: the ports are set from it at every start and whenever one "
+             "appears.")
+             .arg(SystemPlanPath())
+      << Qt::endl;
+  return kPortExitDone;
 }
 
 int TestPort(const QMap<QString, QStringList>& values, QTextStream& out, QTextStream& err) {
@@ -183,6 +305,7 @@ int TestPort(const QMap<QString, QStringList>& values, QTextStream& out, QTextSt
     }
   }
 
+  settings.AllowConsole = Has(values, kForce);
   InstallStopSignals();
   TLineTest test(settings);
   if (!test.Open(&error)) {
@@ -209,6 +332,24 @@ void AddPortOptions(QCommandLineParser& parser) {
                      "may be repeated."),
       QStringLiteral("LETTER=DEVICE")));
   parser.addOption(QCommandLineOption(
+      Name(kPlan),
+      QStringLiteral(
+          "With --apply-ports or --export-card: use the plan file FILE instead of the saved plan."),
+      QStringLiteral("FILE")));
+  parser.addOption(QCommandLineOption(
+      Name(kAppeared),
+      QStringLiteral("With --apply-ports: set only the channels whose port is DEVICE (the port that has just "
+                     "appeared)."),
+      QStringLiteral("DEVICE")));
+  parser.addOption(QCommandLineOption(
+      Name(kForce),
+      QStringLiteral("With --apply-ports or --test-port: also write to the kernel's console port.")));
+  parser.addOption(QCommandLineOption(
+      Name(kInstallPlan),
+      QStringLiteral("As root: make the plan file FILE the system plan, which sets the ports at every start "
+                     "and whenever one appears, and exit."),
+      QStringLiteral("FILE")));
+  parser.addOption(QCommandLineOption(
       Name(kTest),
       QStringLiteral(
           "Test DEVICE with the counting pattern through a loopback plug (or to --peer) and exit."),
@@ -223,22 +364,32 @@ void AddPortOptions(QCommandLineParser& parser) {
 }
 
 bool AsksForPortCommand(const QMap<QString, QStringList>& values) {
-  for (const char* option : {kList, kApply, kPort, kTest, kPeer, kBaud, kSeconds}) {
+  for (const char* option :
+       {kList, kApply, kPort, kTest, kPeer, kBaud, kSeconds, kForce, kAppeared, kInstallPlan}) {
     if (Has(values, option)) return true;
   }
-  return false;
+  // --plan belongs to the card export as well; alone it is a wrong command line said here.
+  return Has(values, kPlan) && !Has(values, kExport);
 }
 
-int RunPortCommand(const QMap<QString, QStringList>& values, const TChannelPlan& plan,
-                   const TChannelPorts& ports, const QString& sysRoot, QTextStream& out, QTextStream& err) {
+int RunPortCommand(const QMap<QString, QStringList>& values, const TSavedPlan& saved, const QString& sysRoot,
+                   QTextStream& out, QTextStream& err) {
   const auto usage = [&](const QString& line) {
     err << line << QStringLiteral(" (see --help)") << Qt::endl;
     return kPortExitUsage;
   };
   const int commands = int(Has(values, kList)) + int(Has(values, kApply)) + int(Has(values, kTest)) +
-                       int(Has(values, kExport));
-  if (commands > 1)
-    return usage(QStringLiteral("give one of --list-ports, --apply-ports, --test-port, --export-card"));
+                       int(Has(values, kExport)) + int(Has(values, kInstallPlan));
+  if (commands > 1) {
+    return usage(QStringLiteral(
+        "give one of --list-ports, --apply-ports, --test-port, --export-card, --install-plan"));
+  }
+  if (Has(values, kPlan) && !Has(values, kApply) && !Has(values, kExport))
+    return usage(QStringLiteral("--plan needs --apply-ports or --export-card"));
+  if (Has(values, kAppeared) && !Has(values, kApply))
+    return usage(QStringLiteral("--appeared needs --apply-ports"));
+  if (Has(values, kForce) && !Has(values, kApply) && !Has(values, kTest))
+    return usage(QStringLiteral("--force needs --apply-ports or --test-port"));
   if (Has(values, kPort) && !Has(values, kApply)) return usage(QStringLiteral("--port needs --apply-ports"));
   if (Has(values, kChannel) && !Has(values, kApply) && !Has(values, kExport)) {
     return usage(QStringLiteral("--channel needs --apply-ports or --export-card"));
@@ -249,9 +400,36 @@ int RunPortCommand(const QMap<QString, QStringList>& values, const TChannelPlan&
     }
   }
   if (Has(values, kList)) return ListPorts(sysRoot, out);
-  if (Has(values, kApply)) return ApplyPorts(values, plan, ports, out, err);
+  if (Has(values, kApply)) return ApplyPorts(values, saved, out, err);
+  if (Has(values, kInstallPlan)) return InstallPlan(values, out, err);
   if (Has(values, kTest)) return TestPort(values, out, err);
   return usage(QStringLiteral("no port command given"));
+}
+
+TSavedPlan ReadSavedPlan(const QString& path) {
+  TSavedPlan saved;
+  const QString advice =
+      QStringLiteral("give the plan with --plan FILE (the system plan is %1)").arg(SystemPlanPath());
+  if (path.isEmpty()) {
+    saved.Problem =
+        QStringLiteral("There is no saved plan: HOME is not set, so there is no settings folder; %1.")
+            .arg(advice);
+    return saved;
+  }
+  const TSettingsFile store(path);
+  if (store.Unreadable()) {
+    saved.Problem = store.Problem() + QStringLiteral("; nothing is set.");
+    return saved;
+  }
+  saved.Plan = LoadChannelPlan(store);
+  saved.Ports = LoadChannelPorts(store);
+  if (!HasChannelPorts(store)) {
+    saved.NoPorts = QStringLiteral(
+                        "No ports have been chosen for the channels in %1: choose them in the Channel Plan "
+                        "window, give them with --port, or %2.")
+                        .arg(path, advice);
+  }
+  return saved;
 }
 
 int PortCommandMain(int argc, char** argv, const QMap<QString, QStringList>& values) {
@@ -259,14 +437,13 @@ int PortCommandMain(int argc, char** argv, const QMap<QString, QStringList>& val
   QCoreApplication::setApplicationName(QStringLiteral("Setup"));
   QTextStream out(&TStandardStream::Output());
   QTextStream err(&TStandardStream::Error());
-  TChannelPlan plan;
-  TChannelPorts ports;
-  // The saved plan matters only where ports are set; the others need no settings file.
-  if (values.contains(Name(kApply))) {
-    const TSettingsFile store;
-    if (store.Unreadable()) err << store.Problem() << Qt::endl;
-    plan = LoadChannelPlan(store);
-    ports = LoadChannelPorts(store);
+  TSavedPlan saved;
+  // The saved plan matters only where ports are set from it; the others need no settings file.
+  // A system service runs without HOME: the settings folder would be a guess, so there is none.
+  if (values.contains(Name(kApply)) && !values.contains(Name(kPlan))) {
+    const bool folderKnown =
+        !qEnvironmentVariableIsEmpty("HOME") || !qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME");
+    saved = ReadSavedPlan(folderKnown ? SettingsFilePath() : QString());
   }
-  return RunPortCommand(values, plan, ports, QStringLiteral("/"), out, err);
+  return RunPortCommand(values, saved, QStringLiteral("/"), out, err);
 }

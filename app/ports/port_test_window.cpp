@@ -5,6 +5,8 @@
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "app/ports/rs485_mode_map.h"
@@ -17,6 +19,11 @@ constexpr int kBauds[] = {9600, 19200, 38400, 57600, 115200, 230400, 460800, 921
 constexpr int kDefaultBaud = 115200;
 constexpr int kDefaultSeconds = 10;
 constexpr int kPollMs = 100;
+// Lines of text the result area shows without scrolling.
+constexpr int kResultLines = 10;
+// The width the window opens with, in average characters: a result line of the usual ports
+// wraps in a few lines.
+constexpr int kOpeningWidthChars = 64;
 
 }  // namespace
 
@@ -74,20 +81,36 @@ TPortTestWindow::TPortTestWindow(QWidget* parent, const QString& channelName, co
   FProgress->setValue(0);
   FProgress->setTextVisible(false);
   layout->addWidget(FProgress);
-  FCounts = new QLabel(this);
+  // What the test found goes into an area of its own: however long the result, it wraps (and
+  // scrolls) there, and the form above keeps its size.
+  auto* results = new QWidget;
+  results->setObjectName(QStringLiteral("ResultsPanel"));
+  auto* resultsLayout = new QVBoxLayout(results);
+  resultsLayout->setContentsMargins(0, 0, 0, 0);
+  FCounts = new QLabel(results);
   FCounts->setObjectName(QStringLiteral("CountsLabel"));
   FCounts->setWordWrap(true);
   FCounts->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  layout->addWidget(FCounts);
-  FRate = new QLabel(this);
+  resultsLayout->addWidget(FCounts);
+  FRate = new QLabel(results);
   FRate->setObjectName(QStringLiteral("RateLabel"));
   FRate->setWordWrap(true);
-  layout->addWidget(FRate);
-  FResult = new QLabel(this);
+  resultsLayout->addWidget(FRate);
+  FResult = new QLabel(results);
   FResult->setObjectName(QStringLiteral("ResultLabel"));
   FResult->setWordWrap(true);
   FResult->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  layout->addWidget(FResult);
+  resultsLayout->addWidget(FResult);
+  resultsLayout->addStretch();
+  auto* resultArea = new QScrollArea(this);
+  resultArea->setObjectName(QStringLiteral("ResultArea"));
+  resultArea->setWidgetResizable(true);
+  resultArea->setFrameShape(QFrame::NoFrame);
+  resultArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  resultArea->setWidget(results);
+  // Room for the counts, the rate and a result of a few lines without scrolling.
+  resultArea->setMinimumHeight(fontMetrics().lineSpacing() * kResultLines);
+  layout->addWidget(resultArea, 1);
   ShowProgress({});
 
   auto* buttons = new QHBoxLayout;
@@ -110,6 +133,11 @@ TPortTestWindow::TPortTestWindow(QWidget* parent, const QString& channelName, co
   FTimer.setInterval(kPollMs);
   connect(&FTimer, &QTimer::timeout, this, &TPortTestWindow::Poll);
   UpdateButtons();
+  // Never wider than the screen it opens on; the user may make it narrower still.
+  const int available = screen() != nullptr ? screen()->availableGeometry().width() * 9 / 10 : 1 << 16;
+  resize(std::max(minimumSizeHint().width(),
+                  std::min(available, fontMetrics().averageCharWidth() * kOpeningWidthChars)),
+         sizeHint().height());
 }
 
 TPortTestWindow::~TPortTestWindow() {
@@ -153,8 +181,10 @@ void TPortTestWindow::Poll() {
 
 void TPortTestWindow::ShowProgress(const TLineTestProgress& progress) {
   const double seconds = FTest ? FTest->Settings().Seconds : FSeconds->value();
-  FProgress->setValue(progress.Finished ? FProgress->maximum()
-                                        : static_cast<int>(std::min(1.0, progress.Elapsed / seconds) * 1000));
+  // A test that ran to its end shows full; one stopped or cut short shows where it ended.
+  const bool whole = progress.Finished && !progress.Stopped && progress.Failure.isEmpty();
+  FProgress->setValue(whole ? FProgress->maximum()
+                            : static_cast<int>(std::min(1.0, progress.Elapsed / seconds) * 1000));
   FCounts->setText(
       QStringLiteral("Sent %1 bytes, received %2 bytes. Errors: %3 lost, %4 wrong, %5 out of order.")
           .arg(progress.BytesSent)

@@ -5,7 +5,7 @@
 #include "app/files/shown_text.h"
 #include "app/plan/card_export_options.h"
 #include "app/ports/port_commands.h"
-#include "app/startup/command_name.h"
+#include "app/files/command_name.h"
 
 #include <QCommandLineParser>
 

@@ -2,7 +2,7 @@
 // the line that says why no window opens.
 
 #include "app/startup/display_session.h"
-#include "app/startup/command_name.h"
+#include "app/files/command_name.h"
 
 #include <poll.h>
 #include <sys/socket.h>

@@ -18,10 +18,11 @@
 #include "app/plan/card_export_options.h"
 #include "app/plan/jumper_card.h"
 #include "app/plan/plan_store.h"
+#include "app/ports/plan_file.h"
 #include "app/ports/port_commands.h"
 #include "app/startup/card_export_command.h"
 #include "app/startup/command_line.h"
-#include "app/startup/command_name.h"
+#include "app/files/command_name.h"
 #include "app/startup/display_session.h"
 #include "app/startup/single_instance.h"
 
@@ -84,6 +85,22 @@ int ExportCardAndExit(char** argv, const TCommandLineResult& commandLine) {
   QCoreApplication::setApplicationName(QStringLiteral("Setup"));
   QTextStream out(&TStandardStream::Output());
   QTextStream err(&TStandardStream::Error());
+  // A plan file given with --plan stands for the saved plan; one that cannot be read writes
+  // nothing.
+  const QStringList planFiles = commandLine.Values.value(QStringLiteral("plan"));
+  if (!planFiles.isEmpty()) {
+    TPlanFile plan;
+    QString error;
+    if (planFiles.size() > 1 || planFiles.first().isEmpty()) {
+      err << QStringLiteral("--plan needs one FILE") << Qt::endl;
+      return kExitUsage;
+    }
+    if (!ReadPlanFile(planFiles.first(), &plan, &error)) {
+      err << error << Qt::endl;
+      return kExitWriteFailed;
+    }
+    return RunCardExport(commandLine.Values, plan.Plan, QDate::currentDate(), out, err);
+  }
   const TSettingsFile store;
   return RunCardExport(commandLine.Values, LoadChannelPlan(store), QDate::currentDate(), out, err,
                        store.Unreadable() ? store.Problem() : QString());

@@ -23,7 +23,8 @@ check_tree() {
     "$p/share/applications/$id.desktop"
     "$p/share/metainfo/$id.metainfo.xml"
     "$p/share/icons/hicolor/scalable/apps/$id.svg"
-    "$p/lib/systemd/system/nb-quadport-apply-ports.service"
+    "$p/lib/udev/rules.d/60-nb-quadport-setup.rules"
+    "$p/share/polkit-1/actions/$id.policy"
   )
   local size
   for size in ${sizes//,/ }; do
@@ -63,6 +64,16 @@ check_tree() {
   [ "$icon" = "$id" ] || fail "Icon=$icon in the desktop entry is not the installed icon $id"
   grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$root/$p/share/metainfo/$id.metainfo.xml" ||
     fail "the metainfo does not launch $id.desktop"
+
+  # The udev rule and the polkit action name the command under the prefix it was installed to,
+  # both the same one.
+  local rule="$root/$p/lib/udev/rules.d/60-nb-quadport-setup.rules" command policy_command
+  command=$(sed -n 's/.*RUN+="\([^ ]*\) .*/\1/p' "$rule")
+  [ "$(dirname "$command")" = "$prefix/bin" ] || fail "the udev rule runs $command, not a program in $prefix/bin"
+  grep -q -- "--apply-ports --plan /etc/nb-quadport-setup/plan.ini --appeared" "$rule" ||
+    fail "the udev rule does not apply the system plan"
+  policy_command=$(sed -n 's|.*"org.freedesktop.policykit.exec.path">\([^<]*\)<.*|\1|p' "$root/$p/share/polkit-1/actions/$id.policy")
+  [ "$policy_command" = "$command" ] || fail "the polkit action names $policy_command, the udev rule $command"
 
   if [ "$prefix" = /usr ]; then
     appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree failed on $root"

@@ -73,7 +73,11 @@ class TPlug {
     std::uint64_t count = 0;
     while (!FQuit.load()) {
       pollfd fd{FIn, POLLIN, 0};
-      if (::poll(&fd, 1, 20) <= 0 || !(fd.revents & POLLIN)) continue;
+      const int ready = ::poll(&fd, 1, 20);
+      // No program has the port open (or it was hung up): the master reports that at once,
+      // so the plug waits a turn before it looks again.
+      if (ready > 0 && !(fd.revents & POLLIN)) ::poll(nullptr, 0, 20);
+      if (ready <= 0 || !(fd.revents & POLLIN)) continue;
       const ssize_t got = ::read(FIn, buffer.data(), buffer.size());
       if (got <= 0) continue;
       if (FKind == pkSilent) continue;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 
 #include <chrono>
@@ -155,6 +156,57 @@ TEST(LineTest, ThePortIsReleasedWithItsSettingsRestored) {
   ASSERT_EQ(tcgetattr(pty.Slave(), &after), 0);
   EXPECT_TRUE(SameTerminal(before, after));
   EXPECT_EQ(flock(pty.Slave(), LOCK_EX | LOCK_NB), 0);
+}
+
+// A line that goes away in the middle of a test (TIOCVHANGUP is what the kernel does to a USB
+// adapter's port when it is pulled) ends it with the reason, long before its time, for the
+// port that sends and receives and for a peer that receives.
+TEST(LineTest, AHungUpLineEndsTheTestWithTheReason) {
+  if (::geteuid() != 0) GTEST_SKIP() << "hanging up a line needs root";
+  for (const bool peer : {false, true}) {
+    TPty pty;
+    TPty other;
+    TPlug plug(pty, pkEcho, 0, peer ? &other : nullptr);
+    TLineTestSettings settings = Quick(pty.Path(), peer ? other.Path() : QString());
+    settings.Seconds = 120;
+    TLineTest test(settings);
+    ASSERT_TRUE(test.Open(nullptr));
+    test.Start();
+    for (int i = 0; i < 300 && test.Progress().BytesReceived == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_GT(test.Progress().BytesReceived, 0u);
+    const TPty& hungUp = peer ? other : pty;
+    ASSERT_EQ(::ioctl(hungUp.Slave(), TIOCVHANGUP), 0);
+    for (int i = 0; i < 600 && !test.Progress().Finished; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    test.Wait();
+    const TLineTestProgress p = test.Progress();
+    EXPECT_TRUE(p.Finished);
+    EXPECT_FALSE(test.Passed());
+    EXPECT_FALSE(p.Stopped);
+    EXPECT_EQ(p.Failure, hungUp.Path() + QStringLiteral(": the line was hung up: adapter unplugged?"));
+    EXPECT_TRUE(test.Summary().startsWith(QLatin1String("FAIL ")));
+    EXPECT_TRUE(test.Summary().endsWith(p.Failure)) << test.Summary().toStdString();
+    // Ended by the line, not by its time.
+    EXPECT_LT(p.Elapsed, settings.Seconds / 2);
+  }
+}
+
+TEST(LineTest, ARunThatReceivedNothingSaysWhatToCheck) {
+  TPty pty;
+  TPlug silent(pty, pkSilent);
+  QString summary;
+  RunTest(Quick(pty.Path()), &summary);
+  EXPECT_TRUE(summary.endsWith(
+      QStringLiteral("Nothing came back: is a loopback plug fitted to %1 (TX to RX)?").arg(pty.Path())))
+      << summary.toStdString();
+  TPty a;
+  TPty b;
+  TPlug unplugged(a, pkSilent);
+  RunTest(Quick(a.Path(), b.Path()), &summary);
+  EXPECT_TRUE(summary.contains(
+      QStringLiteral("Nothing arrived at %1: are the two ports wired together").arg(b.Path())))
+      << summary.toStdString();
 }
 
 TEST(LineTest, AnOpenedTestThatNeverRunsRestoresThePortToo) {

@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include "app/ports/port_commands.h"
@@ -29,7 +34,7 @@ Outcome RunCommand(const Values& values, const TChannelPlan& plan = {}, const TC
   Outcome outcome;
   QTextStream out(&outcome.out);
   QTextStream err(&outcome.err);
-  outcome.code = RunPortCommand(values, plan, ports, root, out, err);
+  outcome.code = RunPortCommand(values, TSavedPlan{plan, ports, {}, {}}, root, out, err);
   out.flush();
   err.flush();
   return outcome;
@@ -68,6 +73,15 @@ TEST(PortCommands, WrongCommandLinesEndWithExitCode2AndSayWhy) {
       {{{"apply-ports", {}}, {"port", {"A=" + QString(100000, u'x')}}}, "(100002 characters)"},
       {{{"apply-ports", {}}, {"port", {"A=tty\nS4"}}}, "--port A=tty\\nS4: give the device's full path"},
       {{{"test-port", {"/dev/ttyS4"}}, {"baud", {QString(5000, u'9')}}}, "(5000 characters)"},
+      {{{"apply-ports", {}}, {"port", {"A="}}}, "give the device's full path, or \"none\""},
+      {{{"plan", {"plan.ini"}}}, "--plan needs --apply-ports or --export-card"},
+      {{{"list-ports", {}}, {"plan", {"plan.ini"}}}, "--plan needs"},
+      {{{"apply-ports", {}}, {"plan", {""}}}, "--plan needs a FILE"},
+      {{{"apply-ports", {}}, {"plan", {"a.ini", "b.ini"}}}, "more than once"},
+      {{{"appeared", {"/dev/ttyS4"}}}, "--appeared needs --apply-ports"},
+      {{{"apply-ports", {}}, {"appeared", {"ttyS4"}}}, "full path"},
+      {{{"force", {}}}, "--force needs"},
+      {{{"install-plan", {"plan.ini"}}, {"apply-ports", {}}}, "give one of"},
   };
   for (const auto& c : cases) {
     const Outcome outcome = RunCommand(c.values);
@@ -82,6 +96,8 @@ TEST(PortCommands, WrongCommandLinesEndWithExitCode2AndSayWhy) {
 TEST(PortCommands, OnlyPortOptionsAskForAPortCommand) {
   EXPECT_TRUE(AsksForPortCommand({{"list-ports", {}}}));
   EXPECT_TRUE(AsksForPortCommand({{"peer", {"x"}}}));
+  EXPECT_TRUE(AsksForPortCommand({{"plan", {"x"}}}));
+  EXPECT_FALSE(AsksForPortCommand({{"export-card", {"card.pdf"}}, {"plan", {"x"}}}));
   EXPECT_FALSE(AsksForPortCommand({{"export-card", {"card.pdf"}}, {"channel", {"A=rs232"}}}));
   EXPECT_FALSE(AsksForPortCommand({}));
 }
@@ -92,10 +108,10 @@ TEST(PortCommands, ListingAMachineWithoutPortsSaysSoAndSucceeds) {
   EXPECT_EQ(outcome.out, QStringLiteral("No serial ports found.\n"));
 }
 
-TEST(PortCommands, ApplyingWithoutAnyPortSetsNothingAndSucceeds) {
+TEST(PortCommands, ApplyingAPlanThatGivesNoChannelAPortSetsNothingAndSucceeds) {
   const Outcome outcome = RunCommand({{"apply-ports", {}}});
   EXPECT_EQ(outcome.code, kPortExitDone);
-  EXPECT_TRUE(outcome.out.contains(QLatin1String("nothing to set")));
+  EXPECT_EQ(outcome.out, QStringLiteral("The plan gives no channel a serial port; nothing to set.\n"));
 }
 
 TEST(PortCommands, PtysHaveNoRs485ControlEachIsNamedAndTheRunFails) {
@@ -113,12 +129,24 @@ TEST(PortCommands, PtysHaveNoRs485ControlEachIsNamedAndTheRunFails) {
   EXPECT_TRUE(outcome.err.contains(QStringLiteral("A  NOT SET ") + a.Path() +
                                    QStringLiteral(": the driver has no RS-485 control")))
       << outcome.err.toStdString();
-  EXPECT_TRUE(outcome.err.contains(QStringLiteral("C  NOT SET ") + c.Path())) << outcome.err.toStdString();
+  // RS-232 asks for RS-485 off, which a port without RS-485 control already is.
+  EXPECT_TRUE(
+      outcome.out.contains(QStringLiteral("C  ") + c.Path() +
+                           QStringLiteral("  RS 232 Mode: RS-485 off (the driver has no RS-485 control)")))
+      << outcome.out.toStdString();
   // D was taken off for this run, and the replaced port of A was never touched.
   EXPECT_FALSE(outcome.err.contains(QLatin1String("no-such-port")));
   EXPECT_FALSE((outcome.out + outcome.err).contains(QLatin1String("replaced")));
-  EXPECT_TRUE(outcome.out.contains(QLatin1String("Set 0 of 2 ports.")));
+  EXPECT_TRUE(outcome.out.contains(QLatin1String("Set 1 of 2 ports.")));
   EXPECT_TRUE(outcome.out.contains(QLatin1String("until the computer restarts")));
+}
+
+TEST(PortCommands, TheAdviceComesOnlyWhenAPortWasSet) {
+  TPty pty;
+  const Outcome outcome = RunCommand(
+      {{"apply-ports", {}}, {"port", {QStringLiteral("A=") + pty.Path()}}, {"channel", {"A=rs485-4w"}}});
+  EXPECT_EQ(outcome.code, kPortExitFailed);
+  EXPECT_EQ(outcome.out, QStringLiteral("Set 0 of 1 ports.\n"));
 }
 
 TEST(PortCommands, OnePortForTwoChannelsIsRefusedForTheSecond) {
@@ -171,6 +199,92 @@ TEST(PortCommands, TestPortPassesThroughALoopbackPlugAndFailsWithoutOne) {
   }
 }
 
+// A plan file that sets channel A's port to `port` in `mode` (B to D without a port).
+QString PlanFile(const QTemporaryDir& folder, const QString& port, const char* mode = "rs232") {
+  const QString path = folder.filePath(QStringLiteral("plan.ini"));
+  QFile file(path);
+  file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+  file.write(QStringLiteral("[Plan]\nVersion=1\n\n[ChannelPlan]\nA=%1\nB=rs232\nC=rs232\nD=rs232\n\n"
+                            "[ChannelPorts]\nA=%2\nB=\nC=\nD=\n")
+                 .arg(QLatin1String(mode), port)
+                 .toUtf8());
+  return path;
+}
+
+TEST(PortCommands, ApplyingAPlanFileSetsItsPortsAndAPlanThatCannotBeUsedSetsNothing) {
+  TPty pty;
+  QTemporaryDir folder;
+  const QString plan = PlanFile(folder, pty.Path());
+  // The saved plan is not used where a plan file is given.
+  TChannelPorts saved;
+  saved.SetPort(1, QStringLiteral("/dev/saved-port"));
+  const Outcome applied = RunCommand({{"apply-ports", {}}, {"plan", {plan}}}, {}, saved);
+  EXPECT_EQ(applied.code, kPortExitDone) << applied.err.toStdString();
+  EXPECT_TRUE(applied.out.startsWith(QStringLiteral("A  ") + pty.Path())) << applied.out.toStdString();
+  EXPECT_FALSE((applied.out + applied.err).contains(QLatin1String("saved-port")));
+
+  const Outcome missing =
+      RunCommand({{"apply-ports", {}}, {"plan", {folder.filePath(QStringLiteral("none.ini"))}}});
+  EXPECT_EQ(missing.code, kPortExitFailed);
+  EXPECT_TRUE(missing.err.contains(QLatin1String("none.ini: no such file"))) << missing.err.toStdString();
+
+  // A channel with a port whose mode is not known is named; nothing is taken for RS-232.
+  const Outcome unknown =
+      RunCommand({{"apply-ports", {}}, {"plan", {PlanFile(folder, pty.Path(), "rs485-9w")}}});
+  EXPECT_EQ(unknown.code, kPortExitFailed);
+  EXPECT_TRUE(unknown.err.contains(QLatin1String("Channel A is not set (saved value \"rs485-9w\")")))
+      << unknown.err.toStdString();
+
+  // Without a plan file: a saved plan that cannot be used, or one whose ports were never chosen.
+  auto run = [](const TSavedPlan& savedPlan, const Values& values) {
+    Outcome outcome;
+    QTextStream out(&outcome.out);
+    QTextStream err(&outcome.err);
+    outcome.code = RunPortCommand(values, savedPlan, QStringLiteral("/nonexistent-root"), out, err);
+    return outcome;
+  };
+  const Outcome homeless = run(ReadSavedPlan(QString()), {{"apply-ports", {}}});
+  EXPECT_EQ(homeless.code, kPortExitFailed);
+  EXPECT_TRUE(homeless.err.contains(QLatin1String("HOME is not set"))) << homeless.err.toStdString();
+  EXPECT_TRUE(homeless.out.isEmpty());
+  const QString folderPath = folder.filePath(QStringLiteral("folder.ini"));
+  QDir().mkpath(folderPath);
+  const Outcome unreadable = run(ReadSavedPlan(folderPath), {{"apply-ports", {}}});
+  EXPECT_EQ(unreadable.code, kPortExitFailed);
+  EXPECT_TRUE(unreadable.err.contains(QLatin1String("folder.ini"))) << unreadable.err.toStdString();
+  const Outcome unchosen =
+      run(ReadSavedPlan(folder.filePath(QStringLiteral("never-saved.ini"))), {{"apply-ports", {}}});
+  EXPECT_EQ(unchosen.code, kPortExitFailed);
+  EXPECT_TRUE(unchosen.err.contains(QLatin1String("No ports have been chosen")))
+      << unchosen.err.toStdString();
+  // --port gives them for this run.
+  const Outcome given = run(ReadSavedPlan(folder.filePath(QStringLiteral("never-saved.ini"))),
+                            {{"apply-ports", {}}, {"port", {QStringLiteral("A=") + pty.Path()}}});
+  EXPECT_EQ(given.code, kPortExitDone) << given.err.toStdString();
+}
+
+TEST(PortCommands, APortThatAppearedSetsOnlyItsChannels) {
+  TPty a;
+  TPty b;
+  QTemporaryDir folder;
+  TChannelPorts saved;
+  saved.SetPort(0, a.Path());
+  saved.SetPort(1, QStringLiteral("/dev/not-there-yet"));
+  const Outcome only = RunCommand({{"apply-ports", {}}, {"appeared", {a.Path()}}}, {}, saved);
+  EXPECT_EQ(only.code, kPortExitDone) << only.err.toStdString();
+  EXPECT_EQ(
+      only.out,
+      QStringLiteral("A  %1  RS 232 Mode: RS-485 off (the driver has no RS-485 control)\nSet 1 of 1 ports.\n")
+          .arg(a.Path()));
+  // A link to the port is the port.
+  const QString link = folder.filePath(QStringLiteral("by-path"));
+  ASSERT_TRUE(QFile::link(a.Path(), link));
+  EXPECT_EQ(RunCommand({{"apply-ports", {}}, {"appeared", {link}}}, {}, saved).code, kPortExitDone);
+  const Outcome other = RunCommand({{"apply-ports", {}}, {"appeared", {b.Path()}}}, {}, saved);
+  EXPECT_EQ(other.code, kPortExitDone);
+  EXPECT_EQ(other.out, b.Path() + QStringLiteral(" is no port of the plan; nothing to set.\n"));
+}
+
 TEST(PortCommands, TestPortThatCannotOpenFailsWithExitCode1) {
   const Outcome outcome = RunCommand({{"test-port", {"/dev/no-such-port"}}});
   EXPECT_EQ(outcome.code, kPortExitFailed);
@@ -199,6 +313,48 @@ TEST(PortCommands, TheProgramEndedBySigtermStopsTheTestAndRestoresThePort) {
   EXPECT_EQ(after.c_lflag, before.c_lflag);
   EXPECT_EQ(after.c_iflag, before.c_iflag);
   EXPECT_EQ(after.c_cflag, before.c_cflag);
+}
+
+// The real program, as a script runs it: another program holding the port is named before
+// the test; a line hung up in the middle ends the test at once with the reason and exit 1.
+TEST(PortCommands, TheProgramNamesAProgramHoldingThePortAndEndsAtAHangUp) {
+  TPty pty;
+  {
+    QProcess cat;
+    cat.setStandardInputFile(pty.Path());
+    cat.start(QStringLiteral("cat"), {});
+    ASSERT_TRUE(cat.waitForStarted(30000));
+    struct stat port {};
+    ASSERT_EQ(::stat(pty.Path().toLocal8Bit().constData(), &port), 0);
+    const QByteArray input = QStringLiteral("/proc/%1/fd/0").arg(cat.processId()).toLocal8Bit();
+    struct stat held {};
+    for (int i = 0; i < 300 && !(::stat(input.constData(), &held) == 0 && held.st_rdev == port.st_rdev); ++i)
+      QThread::msleep(100);
+    QProcess program;
+    program.start(QStringLiteral(SETTINGS_PROGRAM), {QStringLiteral("--test-port"), pty.Path()});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitCode(), kPortExitFailed);
+    EXPECT_EQ(
+        QString::fromLocal8Bit(program.readAllStandardError()),
+        QStringLiteral("FAIL %1: busy, held open by cat (pid %2)\n").arg(pty.Path()).arg(cat.processId()));
+    cat.kill();
+    cat.waitForFinished(30000);
+  }
+  if (::geteuid() != 0) GTEST_SKIP() << "hanging up a line needs root";
+  TPlug plug(pty, pkEcho);
+  QProcess program;
+  program.start(QStringLiteral(SETTINGS_PROGRAM), {QStringLiteral("--test-port"), pty.Path(),
+                                                   QStringLiteral("--seconds"), QStringLiteral("600")});
+  ASSERT_TRUE(program.waitForStarted(30000));
+  for (int i = 0; i < 300 && plug.Passed() == 0; ++i) QThread::msleep(100);
+  ASSERT_GT(plug.Passed(), 0u);
+  ASSERT_EQ(::ioctl(pty.Slave(), TIOCVHANGUP), 0);
+  ASSERT_TRUE(program.waitForFinished(60000));
+  EXPECT_EQ(program.exitCode(), kPortExitFailed);
+  const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+  EXPECT_TRUE(said.startsWith(QLatin1String("FAIL "))) << said.toStdString();
+  EXPECT_TRUE(said.endsWith(pty.Path() + QStringLiteral(": the line was hung up: adapter unplugged?\n")))
+      << said.toStdString();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <termios.h>
 
 #include <QApplication>
+#include <QLayout>
 #include <QTest>
 
 #include "app/files/settings_store.h"
@@ -67,6 +68,36 @@ TEST(PortTestWindow, StopEndsTheTestAndReleasesThePort) {
       << window->ResultLabel()->text().toStdString();
   EXPECT_TRUE(window->StartButton()->isEnabled());
   EXPECT_TRUE(Free(pty));
+  // The bar stays where the test stopped: an hour's test stopped at once is near its start.
+  EXPECT_LT(window->ProgressBar()->value(), window->ProgressBar()->maximum() / 10);
+}
+
+// A run that received nothing says what to check, in the result's own area: the form above it
+// keeps the height its fields need, at every width the window may get.
+TEST(PortTestWindow, ANothingReceivedResultSaysWhatToCheckAndLeavesTheFormWhole) {
+  TPty pty;
+  TPlug silent(pty, pkSilent);
+  auto window = LoopbackWindow(pty);
+  window->SecondsBox()->setValue(1);
+  window->show();
+  QTest::mouseClick(window->StartButton(), Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(!window->Running(), 30000);
+  const QString result = window->ResultLabel()->text();
+  EXPECT_TRUE(result.startsWith(QLatin1String("FAIL "))) << result.toStdString();
+  EXPECT_TRUE(result.endsWith(
+      QStringLiteral("Nothing came back: is a loopback plug fitted to %1 (TX to RX)?").arg(pty.Path())))
+      << result.toStdString();
+  for (const int width : {window->minimumSizeHint().width(), 400, 900}) {
+    window->resize(width, window->minimumSizeHint().height());
+    QTRY_COMPARE(window->width(), std::max(width, window->minimumSizeHint().width()));
+    window->layout()->activate();
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{window->ConnectionList(), window->BaudList(), window->SecondsBox(),
+                                         window->StartButton(), window->ProgressBar()}) {
+      EXPECT_GE(field->height(), field->minimumSizeHint().height())
+          << field->objectName().toStdString() << " at " << width;
+    }
+  }
 }
 
 TEST(PortTestWindow, ClosingTheWindowDuringATestRestoresThePort) {
@@ -153,7 +184,8 @@ TEST(ChannelPlanPorts, ARowsPortIsChosenSavedAndAppliedWithTheDriversAnswer) {
   const QString report = ports->ApplyReport()->text();
   EXPECT_TRUE(report.contains(a.Path() + QStringLiteral(": the driver has no RS-485 control")))
       << report.toStdString();
-  EXPECT_TRUE(report.contains(QLatin1String("until the computer restarts")));
+  // Nothing was set, so there is nothing to keep at every start.
+  EXPECT_FALSE(report.contains(QLatin1String("until the computer restarts"))) << report.toStdString();
   EXPECT_TRUE(Free(a));
   ports->ApplyReport()->close();
 

@@ -54,7 +54,7 @@ TEST(Rs485ModeMap, ErrorsGiveTheReasonsTheUserCanActOn) {
     const char* says;
   } cases[] = {
       {ENOTTY, ppNoRs485Control, "no RS-485 control"},
-      {EINVAL, ppNoRs485Control, "no RS-485 control"},
+      {EINVAL, ppRefused, "the driver refused RS-485 with these flags"},
       {EBUSY, ppBusy, "busy"},
       {EACCES, ppNoAccess, "\"dialout\" group"},
       {EPERM, ppNoAccess, "\"dialout\" group"},
@@ -72,11 +72,21 @@ TEST(Rs485ModeMap, ErrorsGiveTheReasonsTheUserCanActOn) {
 
 TEST(Rs485Apply, APtyHasNoRs485ControlAndKeepsItsState) {
   TPty pty;
-  const TRs485Result result = ApplyRs485(pty.Path(), rwTwoWire);
-  EXPECT_EQ(result.Problem, ppNoRs485Control);
-  EXPECT_EQ(result.Reason, pty.Path() + QStringLiteral(": the driver has no RS-485 control"));
+  for (const TRs485Wiring wiring : {rwTwoWire, rwFourWire}) {
+    const TRs485Result result = ApplyRs485(pty.Path(), wiring);
+    EXPECT_EQ(result.Problem, ppNoRs485Control);
+    EXPECT_EQ(result.Reason, pty.Path() + QStringLiteral(": the driver has no RS-485 control"));
+  }
   // And it let go of the port.
   EXPECT_EQ(flock(pty.Slave(), LOCK_EX | LOCK_NB), 0);
+}
+
+TEST(Rs485Apply, RS485OffOnAPortWithoutRs485ControlIsAlreadyRight) {
+  TPty pty;
+  const TRs485Result result = ApplyRs485(pty.Path(), rwOff);
+  EXPECT_TRUE(result.Ok()) << result.Reason.toStdString();
+  EXPECT_TRUE(result.NoControl);
+  EXPECT_FALSE(result.Taken.Enabled);
 }
 
 TEST(Rs485Apply, ABusyMissingOrOtherFileIsNamedWithItsReason) {
@@ -85,8 +95,8 @@ TEST(Rs485Apply, ABusyMissingOrOtherFileIsNamedWithItsReason) {
   EXPECT_EQ(ApplyRs485(busy.Path(), rwFourWire).Problem, ppBusy);
   EXPECT_EQ(ApplyRs485(QStringLiteral("/dev/no-such-port"), rwFourWire).Problem, ppMissing);
   const TRs485Result notATerminal = ApplyRs485(QStringLiteral("/dev/null"), rwFourWire);
-  EXPECT_FALSE(notATerminal.Ok());
-  EXPECT_FALSE(notATerminal.Reason.isEmpty());
+  EXPECT_EQ(notATerminal.Problem, ppNotSerial);
+  EXPECT_EQ(notATerminal.Reason, QStringLiteral("/dev/null: not a serial port"));
 }
 
 TEST(Rs485Apply, APortTheUserMayNotOpenAsksForDialout) {
