@@ -96,15 +96,19 @@ def scenario(s):
     wheel(s, 6, 25)
     s.wait_until(top_left, lambda seen: seen == "top left", message="the wheel did not bring the page's top left")
 
-    # To the far corner: the photograph reaches the bottom right of the view, by the scroll bars.
+    # To the far corner: the photograph's own right end, its dark surround after the board's
+    # green, comes into the view by the scroll bar; a page cut short of it shows green there.
     def far_corner():
         shot = s.screenshot("zoom_scroll_far_corner")
         bar_x = next(x for x in range(sw - 1, sw - 40, -1) if not column_is_bar(shot, x, 120, sh - 120))
-        return shot.pixel(bar_x, sh // 2) != WHITE
+        edge = shot.pixel(bar_x, sh // 2)
+        return (edge != WHITE and not greenish(edge) and
+                any(greenish(shot.pixel(x, sh // 2)) for x in range(bar_x - 60, bar_x)))
 
     wheel(s, 5, 40)
     wheel(s, 7, 40)
-    s.wait_until(far_corner, bool, message="the view's right edge shows no photograph at the far corner")
+    s.wait_until(far_corner, bool,
+                 message="the view's right edge does not show the photograph's right end at the far corner")
 
     # Actual Size: the whole board again, in the middle, and no scroll bar.
     s.key("ctrl+0")
