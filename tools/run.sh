@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Opens the program. Without a display it runs it on a virtual X server, saves a
-# screenshot of what opened, prints its path and ends.
+# Opens the program: on the X display, or on the Wayland compositor of a session that has only
+# Wayland. Without either it runs it on a virtual X server, saves a screenshot of what opened,
+# prints its path and ends.
 #
 # Every wait has a time limit. When the main window does not appear, the script says why and
 # ends with a non-zero status instead of waiting for ever.
@@ -8,6 +9,14 @@ set -euo pipefail
 program=$(realpath "$1")
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   exec "$program"
+fi
+# WAYLAND_DISPLAY names a socket in the runtime folder, or gives its path.
+if [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  socket=$WAYLAND_DISPLAY
+  [[ $socket == /* ]] || socket="${XDG_RUNTIME_DIR:-/nonexistent}/$socket"
+  if [ -S "$socket" ]; then
+    exec "$program"
+  fi
 fi
 
 echo "No display found: running the program on a virtual X server instead."

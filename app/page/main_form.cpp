@@ -90,7 +90,6 @@ void TMainForm::DeclareWindow() {
   auto* scroll = new QScrollArea(this);
   scroll->setObjectName(QStringLiteral("BoardScroll"));
   scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setFocusPolicy(Qt::NoFocus);
   scroll->setWidgetResizable(true);
   scroll->setWidget(client);
   FClient = client;

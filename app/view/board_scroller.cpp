@@ -4,8 +4,10 @@
 #include "app/view/board_scroller.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -23,6 +25,28 @@ namespace {
 // One notch of a mouse wheel, in eighths of a degree, and the pixels it scrolls.
 constexpr int kWheelNotch = 120;
 constexpr int kPixelsPerNotch = 60;
+constexpr int kFocusFrameWidth = 2;
+
+// The frame around the board's view while the area has the keyboard focus: drawn over the view,
+// in the palette's highlight colour, letting every click through.
+class TFocusFrame : public QWidget {
+ public:
+  explicit TFocusFrame(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("BoardFocusFrame"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QRect outline = rect().adjusted(0, 0, -1, -1);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+    for (int i = 0; i < kFocusFrameWidth; ++i) painter.drawRect(outline.adjusted(i, i, -i, -i));
+  }
+};
 
 }  // namespace
 
@@ -34,6 +58,11 @@ TBoardScroller::TBoardScroller(QScrollArea* area, TBoardImage* board, QObject* p
   if (FArea == nullptr) return;
   connect(FArea->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { FollowPopupsSoon(); });
   connect(FArea->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { FollowPopupsSoon(); });
+  // Tab reaches the board, and so do the scrolling keys; a click on the board itself (its
+  // circles pin their popups) leaves the focus where it is.
+  FArea->setFocusPolicy(Qt::TabFocus);
+  FFocusFrame = new TFocusFrame(FArea);
+  Watch(FArea);
   Watch(FArea->viewport());
   if (FArea->widget() != nullptr) Watch(FArea->widget());
   Watch(FArea->window());
@@ -90,6 +119,19 @@ void TBoardScroller::KeepPointDuring(QPoint viewportPoint, const std::function<v
 }
 
 bool TBoardScroller::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == FArea) {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+        if (Key(event)) return true;
+        break;
+      case QEvent::FocusIn:
+      case QEvent::FocusOut: FocusChanged(event); break;
+      case QEvent::Resize:
+      case QEvent::LayoutRequest: PlaceFocusFrame(); break;
+      default: break;
+    }
+    return QObject::eventFilter(watched, event);
+  }
   switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
@@ -106,12 +148,19 @@ bool TBoardScroller::eventFilter(QObject* watched, QEvent* event) {
       if (watched != FArea->window() && Wheel(event)) return true;
       break;
     case QEvent::MouseButtonPress:
+      // An empty place of the page takes the board's view into the keyboard's reach; a press
+      // that the board or a label passed on to the page is none.
+      if (watched == FArea->widget() && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+          FArea->widget()->childAt(static_cast<QMouseEvent*>(event)->position().toPoint()) == nullptr)
+        FArea->setFocus(Qt::MouseFocusReason);
+      [[fallthrough]];
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
       if (watched != FArea->window() && Mouse(event)) return true;
       break;
     case QEvent::Move:
     case QEvent::Resize:
+      if (watched == FArea->viewport()) PlaceFocusFrame();
       if (watched == FBoard) {
         FitClientToBoard();
         FollowPopupsSoon();
@@ -176,4 +225,68 @@ void TBoardScroller::FollowPopups() {
     TPopupForm* popup = highlight->Popup();
     if (popup != nullptr && popup->isVisible() && popup->Highlight() == highlight) highlight->PlacePopup();
   }
+}
+
+bool TBoardScroller::Key(QEvent* event) {
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  // The keyboard in use on the board shows the frame: Tab that finds no other place to go, and
+  // the scrolling keys. Tab that moves on takes the frame along with the focus.
+  switch (key->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+      FFocusEarned = true;
+      PlaceFocusFrame();
+      break;
+    default: break;
+  }
+  // The arrows and the page keys are the scroll area's own; it knows no corner keys.
+  QScrollBar* h = FArea->horizontalScrollBar();
+  QScrollBar* v = FArea->verticalScrollBar();
+  switch (key->key()) {
+    case Qt::Key_Home:
+      h->setValue(h->minimum());
+      v->setValue(v->minimum());
+      return true;
+    case Qt::Key_End:
+      h->setValue(h->maximum());
+      v->setValue(v->maximum());
+      return true;
+    default: return false;
+  }
+}
+
+void TBoardScroller::FocusChanged(QEvent* event) {
+  const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+  if (event->type() == QEvent::FocusIn) {
+    // The keyboard or a click earns the frame; coming back to the window or from a menu keeps
+    // what was shown; the window's own choice of a first focus shows none.
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason ||
+        reason == Qt::ShortcutFocusReason) {
+      FFocusEarned = true;
+    } else if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+      FFocusEarned = false;
+    }
+  } else if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+    FFocusEarned = false;
+  }
+  PlaceFocusFrame();
+}
+
+bool TBoardScroller::FocusFrameShown() const { return FFocusFrame != nullptr && FFocusFrame->isVisible(); }
+
+void TBoardScroller::PlaceFocusFrame() {
+  if (FFocusFrame == nullptr || FArea == nullptr) return;
+  FFocusFrame->setGeometry(FArea->viewport()->geometry());
+  const bool shown = FFocusEarned && FArea->hasFocus();
+  if (shown) FFocusFrame->raise();
+  FFocusFrame->setVisible(shown);
 }

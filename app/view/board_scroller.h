@@ -18,6 +18,8 @@ class TBoardImage;
 // window's scroll area, the wheel scrolls it (sideways with Shift), the middle button or Space
 // with the left button drags it, and a zoom can keep one point of the photograph where it is.
 // Popups shown beside the board are placed again whenever the board moves on the screen.
+// The scroll area takes the focus with Tab or a click on an empty place, shows a frame then,
+// and scrolls with the arrows, Page Up, Page Down, Home (top left) and End (bottom right).
 class TBoardScroller : public QObject {
   Q_OBJECT
 
@@ -26,6 +28,9 @@ class TBoardScroller : public QObject {
 
   QScrollArea* Area() const { return FArea; }
   bool Panning() const { return FPanning; }
+  // Whether the focus frame is on the screen: the area has the focus, and it came from the
+  // keyboard or a click (the focus the window hands it on opening shows no frame).
+  bool FocusFrameShown() const;
 
   // Runs `change` (a zoom) and scrolls so that the point of the photograph that was at
   // `viewportPoint` before is there again; an invalid point keeps the middle of the view.
@@ -44,6 +49,9 @@ class TBoardScroller : public QObject {
   bool Mouse(QEvent* event);
   void FollowPopupsSoon();
   void FollowPopups();
+  bool Key(QEvent* event);
+  void FocusChanged(QEvent* event);
+  void PlaceFocusFrame();
 
   QPointer<QScrollArea> FArea;
   QPointer<BoardSetup::TBoardImage> FBoard;
@@ -53,4 +61,6 @@ class TBoardScroller : public QObject {
   // Wheel turns smaller than one notch add up until they make one.
   QPoint FWheelRemainder;
   QTimer FFollowTimer;
+  QPointer<QWidget> FFocusFrame;
+  bool FFocusEarned = false;
 };

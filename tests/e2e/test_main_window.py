@@ -18,11 +18,11 @@ def is_white(p):
 
 
 def client_top(shot, x, y0, y1):
-    """First row of the white client area below the menu bar."""
+    """First row of the white client area below the menu bar, or None while it is not drawn."""
     for y in range(y0, y1):
         if is_white(shot.pixel(x, y)) and is_white(shot.pixel(x, y + 1)) and is_white(shot.pixel(x, y + 2)):
             return y
-    raise AssertionError("no white client area found")
+    return None
 
 
 def scenario(s):
@@ -48,6 +48,9 @@ def scenario(s):
             return False
         shot = s.screenshot("main_window")
         cy = client_top(shot, x + 3, y, y + 80)
+        # A compositing window manager shows a newly mapped window a frame or more later.
+        if cy is None:
+            return False
         bx = x + (outer_w - BOARD_W) // 2
         by = cy + (outer_h - BOARD_H) // 2
         inside = [(bx + 2, by + 2), (bx + BOARD_W - 3, by + 2), (bx + 2, by + BOARD_H - 3),

@@ -184,6 +184,9 @@ TEST(Keyboard, UndoAndRedoKeysReachThePlanFromTheModeList) {
   QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(f.Plan().Mode(0).Name(), chosen);
   EXPECT_FALSE(f.UndoStack()->canRedo());
+  // Back to the factory plan, which the pages of later tests find saved.
+  QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(f.Plan().Mode(0).Name(), before);
 }
 
 TEST(Keyboard, TheModeListDrawsItsDeclaredItemHeight) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFile>
@@ -208,6 +209,121 @@ TEST(BoardScroller, PopupsOpenBesideTheirCircleAndFollowTheScrolledBoard) {
   s.Zoom(1.0);
   usb->ShowPopup();
   EXPECT_EQ(usb->Popup()->frameGeometry().topLeft(), declared);
+}
+
+// The board's view takes the keyboard's focus from Tab or a click on an empty place, and then
+// shows a frame; the focus the window hands it when it opens shows none (the default view stays
+// as it was). Focused, the arrows, the page keys, Home and End scroll a zoomed board.
+TEST(BoardScroller, TheKeyboardReachesAndScrollsTheBoard) {
+  Shown s;
+  // The help window opens by itself shortly after the start; it is put out of the way here.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return s.form->SetSup->HelpForm() != nullptr && s.form->SetSup->HelpForm()->isVisible(); },
+      5000));
+  s.form->SetSup->HelpForm()->hide();
+  s.form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(s.form.get()));
+  QWidget* frame = s.Area()->findChild<QWidget*>(QStringLiteral("BoardFocusFrame"));
+  ASSERT_NE(frame, nullptr);
+  // The active window hands the board its focus, with no frame: the view is as before.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return s.Area()->hasFocus(); }, 5000));
+  EXPECT_FALSE(s.form->Scroller->FocusFrameShown());
+  // Tab, with nowhere else to go, shows the frame.
+  QTest::keyClick(s.Area(), Qt::Key_Tab);
+  EXPECT_TRUE(s.Area()->hasFocus());
+  EXPECT_TRUE(s.form->Scroller->FocusFrameShown());
+  s.Area()->clearFocus();
+  EXPECT_FALSE(s.form->Scroller->FocusFrameShown());
+
+  s.Zoom(2.0);
+  s.H()->setValue(0);
+  s.V()->setValue(0);
+  // Tab from nowhere comes to the board.
+  QWidget* from = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : s.form.get();
+  QTest::keyClick(from, Qt::Key_Tab);
+  ASSERT_TRUE(s.Area()->hasFocus());
+  EXPECT_TRUE(s.form->Scroller->FocusFrameShown());
+  EXPECT_EQ(frame->geometry(), s.Area()->viewport()->geometry());
+
+  struct Case {
+    Qt::Key Key;
+    int H;  // -1 back, 0 no move, 1 forward, 2 at the end, -2 at the start
+    int V;
+  };
+  const Case cases[] = {
+      {Qt::Key_Down, 0, 1}, {Qt::Key_Right, 1, 0}, {Qt::Key_PageDown, 0, 1}, {Qt::Key_End, 2, 2},
+      {Qt::Key_Up, 0, -1},  {Qt::Key_Left, -1, 0}, {Qt::Key_PageUp, 0, -1},  {Qt::Key_Home, -2, -2},
+  };
+  for (const Case& c : cases) {
+    const int h = s.H()->value();
+    const int v = s.V()->value();
+    QTest::keyClick(s.Area(), c.Key);
+    const auto moved = [](QScrollBar* bar, int before, int how) {
+      switch (how) {
+        case 0: return bar->value() == before;
+        case 1: return bar->value() > before;
+        case -1: return bar->value() < before;
+        case 2: return bar->value() == bar->maximum();
+        default: return bar->value() == bar->minimum();
+      }
+    };
+    EXPECT_TRUE(moved(s.H(), h, c.H))
+        << QKeySequence(c.Key).toString().toStdString() << " " << s.H()->value();
+    EXPECT_TRUE(moved(s.V(), v, c.V))
+        << QKeySequence(c.Key).toString().toStdString() << " " << s.V()->value();
+  }
+  EXPECT_GT(s.H()->maximum(), 0);
+  EXPECT_GT(s.V()->maximum(), 0);
+
+  // A click on an empty place of the page brings the focus and its frame back; a click on the
+  // photograph does not take the focus.
+  s.Area()->clearFocus();
+  EXPECT_FALSE(s.form->Scroller->FocusFrameShown());
+  QTest::mouseClick(s.Board(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  EXPECT_FALSE(s.Area()->hasFocus());
+  s.Zoom(1.0);
+  QTest::mouseClick(s.form->Client(), Qt::LeftButton, Qt::NoModifier,
+                    QPoint(3, s.form->Client()->height() - 3));
+  EXPECT_TRUE(s.Area()->hasFocus());
+  EXPECT_TRUE(s.form->Scroller->FocusFrameShown());
+}
+
+// However the zoomed board is scrolled, a popup beside its circle stays on the screen, off the
+// menu bar and off the status line, also as it follows the board.
+TEST(BoardScroller, PopupsBesideTheirCircleLeaveTheMenuBarAndTheStatusLineFree) {
+  Shown s;
+  const auto global = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+  const QRect screen(QPoint(0, 0), kScreen);
+  for (const double zoom : {2.0, 4.0}) {
+    s.Zoom(zoom);
+    for (TBoardHighlight* circle : {s.form->ModeHLT, s.form->usbHLT, s.form->ledHLT}) {
+      for (const double across : {0.0, 0.5, 1.0}) {
+        for (const double down : {0.0, 0.5, 1.0}) {
+          s.H()->setValue(static_cast<int>(s.H()->maximum() * across));
+          s.V()->setValue(static_cast<int>(s.V()->maximum() * down));
+          Settle();
+          circle->ShowPopup();
+          Settle();
+          TPopupForm* popup = circle->Popup();
+          ASSERT_NE(popup, nullptr);
+          const QRect frame = popup->frameGeometry();
+          const std::string where = circle->objectName().toStdString() + " at zoom " + std::to_string(zoom) +
+                                    ", scrolled " + std::to_string(across) + "/" + std::to_string(down);
+          EXPECT_TRUE(screen.contains(frame)) << where;
+          EXPECT_FALSE(frame.intersects(global(s.form->menuBar()))) << where;
+          EXPECT_FALSE(frame.intersects(global(s.form->statusBar()))) << where;
+          // Following the board scrolled under it keeps it there.
+          s.V()->setValue(s.V()->value() == 0 ? s.V()->maximum() : 0);
+          ASSERT_TRUE(QTest::qWaitFor(
+              [&] { return popup->frameGeometry().topLeft() == circle->PopupPlace(); }, 5000));
+          EXPECT_FALSE(popup->frameGeometry().intersects(global(s.form->menuBar()))) << where << ", followed";
+          EXPECT_FALSE(popup->frameGeometry().intersects(global(s.form->statusBar())))
+              << where << ", followed";
+          popup->close();
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
