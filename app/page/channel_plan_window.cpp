@@ -185,7 +185,8 @@ void TChannelPlanWindow::SetPlan(const TChannelPlan& plan) {
 void TChannelPlanWindow::ShowRow(int channel) {
   const TChannelMode mode = FPlan.Mode(channel);
   TRow& row = FRows[channel];
-  row.Jumpers.Show(mode.Placement());
+  row.Jumpers.Show(FPlan.ShownPlacement(channel));
+  if (channel == FSelected && FMark) FMark->SetNotSet(!FPlan.IsSet(channel));
   if (!FPlan.IsSet(channel)) {
     // The saved value could not be read: no entry is chosen, and the mark says so until the user
     // chooses one. The card cannot be printed meanwhile.
@@ -260,6 +261,7 @@ void TChannelPlanWindow::ShowSelection() {
 
 void TChannelPlanWindow::UpdateBoardMark() {
   if (!FMark) return;
+  FMark->SetNotSet(!FPlan.IsSet(FSelected));
   FMark->SetPhotoRect(isVisible() ? ChannelBlockOnPhoto(FSelected) : QRect());
 }
 

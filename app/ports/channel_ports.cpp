@@ -63,14 +63,21 @@ TChannelPorts LoadOrProposeChannelPorts(const TSettingsFile& store, const QList<
   return HasChannelPorts(store) ? LoadChannelPorts(store) : TChannelPorts::Proposed(ports);
 }
 
-TSettingsFile::TSaved SaveChannelPorts(const QString& path, const std::optional<TChannelPorts>& before,
-                                       const TChannelPorts& ports, QString* error) {
+QMap<QString, QString> ChannelPortChanges(const std::optional<TChannelPorts>& before,
+                                          const TChannelPorts& ports, TSettingsFile::TUnreadable unreadable) {
   QMap<QString, QString> changes;
+  const bool replacing = unreadable == TSettingsFile::TUnreadable::Replace;
   for (int channel = 0; channel < kChannelCount; ++channel) {
-    if (!before.has_value() || before->Port(channel) != ports.Port(channel)) {
+    if (replacing || !before.has_value() || before->Port(channel) != ports.Port(channel)) {
       changes.insert(Key(channel), ports.Port(channel));
     }
   }
+  return changes;
+}
+
+TSettingsFile::TSaved SaveChannelPorts(const QString& path, const std::optional<TChannelPorts>& before,
+                                       const TChannelPorts& ports, QString* error) {
+  const QMap<QString, QString> changes = ChannelPortChanges(before, ports);
   if (changes.isEmpty()) return TSettingsFile::TSaved::Saved;
   return TSettingsFile::Save(path, changes, TSettingsFile::TUnreadable::Keep, error);
 }

@@ -39,5 +39,10 @@ TChannelPorts LoadOrProposeChannelPorts(const TSettingsFile& store, const QList<
 // Saves the channels whose port differs from `before` (the ports as read or last saved), and
 // all four when the file holds none yet, through the checked settings store: a port another
 // program saved meanwhile keeps its value, and a file that could not be read is left alone.
+// The keys and values SaveChannelPorts writes, for a save of more than the ports; with
+// TUnreadable::Replace all four.
+QMap<QString, QString> ChannelPortChanges(
+    const std::optional<TChannelPorts>& before, const TChannelPorts& ports,
+    TSettingsFile::TUnreadable unreadable = TSettingsFile::TUnreadable::Keep);
 TSettingsFile::TSaved SaveChannelPorts(const QString& path, const std::optional<TChannelPorts>& before,
                                        const TChannelPorts& ports, QString* error);
