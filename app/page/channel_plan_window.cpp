@@ -16,6 +16,7 @@
 #include "BoardSetup/platform/events.h"
 #include "BoardSetup/platform/menu_mnemonic.h"
 #include "BoardSetup/setupctrls/board/board_image.h"
+#include "BoardSetup/setupctrls/board/popup_form.h"
 #include "app/plan/channel_blocks.h"
 #include "app/plan/jumper_block.h"
 #include "app/ports/channel_port_controls.h"
@@ -318,7 +319,7 @@ void TChannelPlanWindow::PlaceClearOfTheBlocks() {
   blocks.moveTopLeft(board->mapToGlobal(blocks.topLeft()));
   QList<QRect> popups;
   for (const QWidget* window : QApplication::topLevelWidgets()) {
-    if (window != this && window->isVisible() && window->inherits("BoardSetup::TPopupForm"))
+    if (window != this && window->isVisible() && qobject_cast<const TPopupForm*>(window) != nullptr)
       popups.append(window->frameGeometry());
   }
   const QSize outer = frameGeometry().size();

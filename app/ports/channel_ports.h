@@ -30,6 +30,11 @@ class TChannelPorts {
   std::array<QString, kChannelCount> FPorts{};
 };
 
+// Why `device` cannot be a channel's port, or empty when it can (empty too for no port): the
+// one rule for a device path, for the saved ports, the command line's --port and every save. A
+// port is a full path under /dev, without "." or ".." steps and without control characters.
+QString DevicePathProblem(const QString& device);
+
 // Whether the store holds the user's ports (possibly all "not assigned").
 bool HasChannelPorts(const TSettingsFile& store);
 // The saved ports; a value that is no device path ("/dev/...") counts as not assigned.

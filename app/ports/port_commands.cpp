@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/files/settings_store.h"
+#include "app/plan/option_names.h"
 #include "app/plan/plan_store.h"
 #include "app/ports/port_apply.h"
 #include "serial/line_test.h"
@@ -16,15 +17,16 @@ using namespace BoardSetup;
 
 namespace {
 
-constexpr auto kList = "list-ports";
-constexpr auto kApply = "apply-ports";
-constexpr auto kPort = "port";
-constexpr auto kTest = "test-port";
-constexpr auto kPeer = "peer";
-constexpr auto kBaud = "baud";
-constexpr auto kSeconds = "seconds";
-constexpr auto kChannel = "channel";
-constexpr auto kExport = "export-card";
+// The option names, from the program's one table.
+constexpr auto kList = OptionName::kListPorts;
+constexpr auto kApply = OptionName::kApplyPorts;
+constexpr auto kPort = OptionName::kPort;
+constexpr auto kTest = OptionName::kTestPort;
+constexpr auto kPeer = OptionName::kPeer;
+constexpr auto kBaud = OptionName::kBaud;
+constexpr auto kSeconds = OptionName::kSeconds;
+constexpr auto kChannel = OptionName::kChannel;
+constexpr auto kExport = OptionName::kExportCard;
 // A test runs a day at most; longer is a typing mistake.
 constexpr double kLongestTest = 24 * 3600;
 
@@ -82,9 +84,8 @@ int ApplyPorts(const QMap<QString, QStringList>& values, TChannelPlan plan, TCha
       return kPortExitUsage;
     }
     if (device == QLatin1String("none")) device.clear();
-    if (!device.isEmpty() && !device.startsWith(u'/')) {
-      err << QStringLiteral("--port %1: give the device's full path, for example /dev/ttyS4").arg(given)
-          << Qt::endl;
+    if (const QString problem = DevicePathProblem(device); !problem.isEmpty()) {
+      err << QStringLiteral("--port %1: %2").arg(given, problem) << Qt::endl;
       return kPortExitUsage;
     }
     ports.SetPort(channel, device);

@@ -11,6 +11,7 @@
 #include "app/files/native_name.h"
 #include "app/files/settings_store.h"
 #include "app/page/main_form.h"
+#include "app/plan/option_names.h"
 #include "app/plan/plan_store.h"
 #include "app/ports/port_commands.h"
 #include "app/startup/card_export_command.h"
@@ -105,8 +106,8 @@ int main(int argc, char** argv) {
   // The serial port commands need no window either.
   if (AsksForPortCommand(commandLine.Values)) return PortCommandMain(argc, argv, commandLine.Values);
   // The card export writes its file without a window, also where there is no display.
-  if (commandLine.Values.contains(QStringLiteral("export-card")) ||
-      commandLine.Values.contains(QStringLiteral("channel"))) {
+  if (commandLine.Values.contains(QLatin1String(OptionName::kExportCard)) ||
+      commandLine.Values.contains(QLatin1String(OptionName::kChannel))) {
     return ExportCardAndExit(argv, commandLine);
   }
 
