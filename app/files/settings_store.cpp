@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QThread>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -87,6 +88,53 @@ QString Unquoted(const QString& value) {
   return value;
 }
 
+// The inverse of Unquoted: a value with blanks at its ends, or one that is itself in quotes,
+// goes in quotes, so that reading gives it back as it was.
+QString Quoted(const QString& value) {
+  const bool blankEnds = !value.isEmpty() && (value.front().isSpace() || value.back().isSpace());
+  const bool inQuotes = value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"');
+  return blankEnds || inQuotes ? QLatin1Char('"') + value + QLatin1Char('"') : value;
+}
+
+bool HasControlCharacter(const QString& text) {
+  return std::any_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+// A tab is a blank a person may type into a line; any other control character is not text.
+bool HasControlCharacterButTab(const QString& text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](QChar c) { return c != u'\t' && c.category() == QChar::Other_Control; });
+}
+
+// A line as the user is shown it: control characters escaped, so that it stays on one line, and
+// at most 40 characters.
+QString ShownLine(const QString& line) {
+  constexpr int kShownLength = 40;
+  QString shown;
+  for (const QChar c : line) {
+    if (c.category() == QChar::Other_Control) {
+      shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+    } else {
+      shown += c;
+    }
+  }
+  if (shown.size() > kShownLength) shown = shown.left(kShownLength) + QStringLiteral("...");
+  return QLatin1Char('"') + shown + QLatin1Char('"');
+}
+
+// Why a change cannot be written as a line of the file, or empty when it can.
+QString UnwritableChange(const QString& key, const QString& value) {
+  const auto [group, name] = SplitKey(key);
+  const QString trimmedGroup = group.trimmed();
+  if (trimmedGroup.isEmpty() || trimmedGroup != group || group.contains(u']') || HasControlCharacter(group))
+    return QStringLiteral("the group name %1 cannot be written").arg(ShownLine(group));
+  if (name.trimmed().isEmpty() || name.trimmed() != name || name.contains(u'=') || name.startsWith(u'[') ||
+      name.startsWith(u';') || name.startsWith(u'#') || HasControlCharacter(name))
+    return QStringLiteral("the key %1 cannot be written").arg(ShownLine(name));
+  if (HasControlCharacter(value)) return QStringLiteral("the value of %1 holds a control character").arg(key);
+  return {};
+}
+
 }  // namespace
 
 QString SettingsFilePath() {
@@ -102,48 +150,65 @@ TSettingsFile::TSettingsFile(const QString& path) : FPath(path) {
     case TReadResult::Failed: FProblem = error; return;
     case TReadResult::Read: break;
   }
-  if (!Parse(bytes)) {
-    FSections.clear();
+  Parse(bytes);
+  if (!FBadLines.isEmpty()) {
     FProblem =
-        QStringLiteral("Cannot read %1: it does not hold settings (line %2)").arg(ShownName(path), FProblem);
+        QStringLiteral("Cannot read %1: it does not hold settings (%2%3)")
+            .arg(ShownName(path), FBadLines.first(),
+                 FBadLines.size() == 1   ? QString()
+                 : FBadLines.size() == 2 ? QStringLiteral(", and one more line")
+                                         : QStringLiteral(", and %1 more lines").arg(FBadLines.size() - 1));
   }
 }
 
-bool TSettingsFile::Parse(const QByteArray& bytes) {
-  if (bytes.contains('\0')) {
-    FProblem = QStringLiteral("1");
-    return false;
-  }
-  QStringDecoder decoder(QStringDecoder::Utf8);
-  const QString text = decoder.decode(bytes);
-  if (decoder.hasError()) {
-    FProblem = QStringLiteral("1");
-    return false;
-  }
+void TSettingsFile::Parse(const QByteArray& bytes) {
   FSections = {TSection{}};
-  const QStringList lines = text.split(u'\n');
+  const QList<QByteArray> lines = bytes.split('\n');
   for (qsizetype i = 0; i < lines.size(); ++i) {
-    QString line = lines[i];
-    if (line.endsWith(u'\r')) line.chop(1);
+    QByteArray raw = lines[i];
+    if (raw.endsWith('\r')) raw.chop(1);
     // The last line break ends the file; it does not start an empty line.
-    if (i == lines.size() - 1 && line.isEmpty()) break;
+    if (i == lines.size() - 1 && raw.isEmpty()) break;
+    // Each line is decoded on its own, so that a line of bytes that are not text is named.
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString line = decoder.decode(raw);
     const QString trimmed = line.trimmed();
-    if (trimmed.isEmpty() || trimmed.startsWith(u';') || trimmed.startsWith(u'#')) {
+    const auto bad = [&] {
+      FBadLines << QStringLiteral("line %1: %2").arg(i + 1).arg(ShownLine(line));
+      FSections.last().Entries.append({QString(), QString(), line, true});
+    };
+    if (decoder.hasError() || raw.contains('\0') || HasControlCharacterButTab(line)) {
+      bad();
+    } else if (trimmed.isEmpty() || trimmed.startsWith(u';') || trimmed.startsWith(u'#')) {
       FSections.last().Entries.append({QString(), QString(), line});
-    } else if (trimmed.startsWith(u'[') && trimmed.endsWith(u']') && trimmed.size() > 2) {
-      FSections.append(TSection{trimmed.mid(1, trimmed.size() - 2).trimmed(), {}});
+    } else if (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
+      // A group without a name ("[ ]") has no place for its keys.
+      const QString name = trimmed.mid(1, trimmed.size() - 2).trimmed();
+      if (name.isEmpty()) {
+        bad();
+      } else {
+        FSections.append(TSection{name, {}});
+      }
     } else if (const qsizetype equals = trimmed.indexOf(u'='); equals > 0) {
+      // Blanks around the equals sign and at the line's ends are the layout's; blanks that
+      // belong to the value are in quotes.
       FSections.last().Entries.append(
           {trimmed.left(equals).trimmed(), Unquoted(trimmed.mid(equals + 1).trimmed()), line});
     } else {
-      FProblem = QString::number(i + 1);
-      return false;
+      bad();
     }
   }
-  return true;
+}
+
+QString TSettingsFile::LostByReplacing() const {
+  if (!Unreadable()) return {};
+  if (FBadLines.isEmpty()) return QStringLiteral("everything %1 holds now").arg(ShownName(FPath));
+  return FBadLines.join(QStringLiteral(", "));
 }
 
 std::optional<QString> TSettingsFile::Value(const QString& key) const {
+  // Nothing of a file that cannot be read whole is taken for a value.
+  if (Unreadable()) return std::nullopt;
   const auto [group, name] = SplitKey(key);
   for (const TSection& section : FSections) {
     if (section.Name != group) continue;
@@ -156,7 +221,7 @@ std::optional<QString> TSettingsFile::Value(const QString& key) const {
 
 void TSettingsFile::Set(const QString& key, const QString& value) {
   const auto [group, name] = SplitKey(key);
-  const QString text = name + QLatin1Char('=') + value;
+  const QString text = name + QLatin1Char('=') + Quoted(value);
   for (TSection& section : FSections) {
     if (section.Name != group) continue;
     for (TEntry& entry : section.Entries) {
@@ -195,6 +260,10 @@ TSettingsFile::TSaved TSettingsFile::Save(const QString& path, const QMap<QStrin
     if (error) *error = why;
     return TSaved::Failed;
   };
+  for (auto it = changes.begin(); it != changes.end(); ++it) {
+    if (const QString why = UnwritableChange(it.key(), it.value()); !why.isEmpty())
+      return fail(QStringLiteral("Cannot write %1: %2").arg(ShownName(path), why));
+  }
   QDir().mkpath(QFileInfo(path).absolutePath());
   const TSettingsLock lock(path);
   if (!lock.Locked()) return fail(lock.Error());
@@ -204,7 +273,14 @@ TSettingsFile::TSaved TSettingsFile::Save(const QString& path, const QMap<QStrin
       if (error) *error = current.Problem();
       return TSaved::Kept;
     }
-    current.FSections.clear();
+    if (current.FBadLines.isEmpty()) {
+      current.FSections.clear();
+    } else {
+      for (TSection& section : current.FSections)
+        section.Entries.removeIf([](const TEntry& entry) { return entry.Bad; });
+    }
+    current.FBadLines.clear();
+    current.FProblem.clear();
   }
   for (auto it = changes.begin(); it != changes.end(); ++it) current.Set(it.key(), it.value());
   QString writeError;

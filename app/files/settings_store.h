@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The program's one store of remembered state (the channel plan, the zoom): an INI file in the
@@ -27,10 +28,15 @@ class TSettingsFile {
   explicit TSettingsFile(const QString& path = SettingsFilePath());
 
   const QString& Path() const { return FPath; }
-  // Whether the file exists but could not be read: no permission, not a regular file, or bytes
-  // that are not settings. Problem() says why in one line, naming the file.
+  // Whether the file exists but could not be read: no permission, not a regular file, or a
+  // line that is no setting. Problem() says why in one line, naming the file (and the first
+  // such line).
   bool Unreadable() const { return !FProblem.isEmpty(); }
   const QString& Problem() const { return FProblem; }
+  // What replacing the unreadable file would lose, for the question that asks the user: the
+  // lines that are no settings ("line 5: \"Zoom 2\""), or the whole file when none of it could
+  // be read. Empty for a readable file.
+  QString LostByReplacing() const;
 
   // The value of "Group/Key" as the file holds it, or nothing when the file holds none.
   std::optional<QString> Value(const QString& key) const;
@@ -41,13 +47,19 @@ class TSettingsFile {
     Failed,  // nothing was written; the error says why
   };
   enum class TUnreadable {
-    Keep,     // a file that cannot be read stays as it is: nothing of it is known, so nothing
-              // of it could be kept
-    Replace,  // the user has chosen every value anew after being told; a file that cannot be
-              // read is replaced (a FIFO or a folder at the name still is not)
+    Keep,     // a file that cannot be read stays as it is, and nothing is written: what of it
+              // could not be read would be lost
+    Replace,  // the user was told what is lost and chose to replace it: the lines that are no
+              // settings are dropped and every other line kept; a file that could not be read
+              // at all holds `changes` alone afterwards (a FIFO or a folder at the name still is
+              // never replaced)
   };
   // Writes `changes` ("Group/Key" to value) into the file at `path`. The file is read again under
-  // the settings lock and every value not in `changes` is written back as it is found there.
+  // the settings lock and every group, value, comment and blank line not in `changes` is written
+  // back as it is found there, in its order. A group or key that is empty, or a group, key or
+  // value with a control character (a line break would start a new line of the file), is
+  // refused: nothing is written and the error names it. A value with blanks at its ends is
+  // written in quotes, so that it reads back with them.
   static TSaved Save(const QString& path, const QMap<QString, QString>& changes, TUnreadable unreadable,
                      QString* error);
   TSaved Save(const QMap<QString, QString>& changes, TUnreadable unreadable, QString* error) const {
@@ -58,17 +70,20 @@ class TSettingsFile {
   struct TEntry {
     QString Key;  // empty for a comment or blank line, kept as it is in Text
     QString Value;
-    QString Text;  // the line as written
+    QString Text;      // the line as written
+    bool Bad = false;  // no setting: kept as it is, and dropped when the file is replaced
   };
   struct TSection {
     QString Name;  // empty before the first [Group]
     QList<TEntry> Entries;
   };
-  bool Parse(const QByteArray& bytes);
+  void Parse(const QByteArray& bytes);
   void Set(const QString& key, const QString& value);
   QByteArray Text() const;
 
   QString FPath;
   QString FProblem;
+  // The lines that are no settings, each "line N: \"TEXT\"".
+  QStringList FBadLines;
   QList<TSection> FSections;
 };

@@ -6,8 +6,10 @@
 #include <QDate>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -16,6 +18,7 @@
 #include "BoardSetup/platform/win32_message_box.h"
 #include "BoardSetup/setupctrls/board/board_highlight.h"
 #include "BoardSetup/setupctrls/panels/radio_panel.h"
+#include "app/files/checked_file.h"
 #include "app/files/settings_store.h"
 #include "app/page/channel_plan_window.h"
 #include "app/page/main_form.h"
@@ -39,10 +42,10 @@ void TMainForm::DeclareCardCommands() {
   if (store.Unreadable()) {
     QTimer::singleShot(0, this, [this, problem = store.Problem()] {
       Application().MessageBox(
-          problem +
-              QStringLiteral(
-                  ".\n\nThe channel plan shows its channels as not set. The file is left as it is until "
-                  "you have chosen a mode for every channel in Settings, Channel Plan."),
+          problem + QStringLiteral(
+                        ".\n\nThe channel plan shows its channels as not set. The file is left as it is: a "
+                        "change you make is kept in the program, and nothing of the file is replaced "
+                        "unless you choose to."),
           QStringLiteral("Channel Plan"), MB_OK | MB_ICONEXCLAMATION);
     });
   }
@@ -101,21 +104,86 @@ void TMainForm::SetPlan(const TChannelPlan& plan) {
   FPlan = plan;
   if (FPlanWindow != nullptr && !(FPlanWindow->Plan() == FPlan)) FPlanWindow->SetPlan(FPlan);
   ShowSelectedChannelInPopup();
+  SavePlan(TSettingsFile::TUnreadable::Keep);
+}
+
+void TMainForm::SavePlan(TSettingsFile::TUnreadable unreadable) {
   QString error;
-  // Only the channels changed since the last save are written, so a channel that another
-  // program saved meanwhile keeps its value.
-  switch (SaveChannelPlan(SettingsFilePath(), FSavedPlan, FPlan, &error)) {
+  // Only the channels changed since the last save are written into the file as it is now, so a
+  // channel that another program saved meanwhile keeps its value, and so does everything else.
+  switch (SaveChannelPlan(SettingsFilePath(), FSavedPlan, FPlan, &error, unreadable)) {
     case TSettingsFile::TSaved::Saved:
       FSavedPlan = FPlan;
       FLastDone = QStringLiteral("Plan saved to %1").arg(SettingsFilePath());
+      if (FSaveProblemBox) FSaveProblemBox->close();
       UpdateStatusLine();
       return;
-    // The file could not be read at the start and the user was told; it waits for a whole plan.
-    case TSettingsFile::TSaved::Kept: UpdateStatusLine(); return;
-    case TSettingsFile::TSaved::Failed: break;
+    case TSettingsFile::TSaved::Kept:
+      FLastDone = QStringLiteral("Change kept, not saved: %1").arg(error);
+      UpdateStatusLine();
+      AskAboutUnreadableSettings(error);
+      return;
+    case TSettingsFile::TSaved::Failed:
+      FLastDone = QStringLiteral("Change not saved: %1").arg(error);
+      UpdateStatusLine();
+      ShowSettingsSaveFailure(error);
+      return;
   }
-  UpdateStatusLine();
-  ShowSettingsSaveFailure(error);
+}
+
+void TMainForm::AskAboutUnreadableSettings(const QString& problem) {
+  // The user chose to keep the change unsaved for this problem; the status line goes on saying
+  // so, and a new problem asks again.
+  if (problem == FKeptUnsavedFor) return;
+  if (FSaveProblemBox == nullptr) {
+    FSaveProblemBox = new QMessageBox(QMessageBox::Warning, QStringLiteral("Save Channel Plan"), QString(),
+                                      QMessageBox::NoButton, this);
+    FSaveProblemBox->setObjectName(QStringLiteral("SaveProblemBox"));
+    FSaveProblemBox->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* retry = FSaveProblemBox->addButton(QStringLiteral("&Retry"), QMessageBox::AcceptRole);
+    retry->setObjectName(QStringLiteral("RetryButton"));
+    QPushButton* replace =
+        FSaveProblemBox->addButton(QStringLiteral("Re&place File..."), QMessageBox::DestructiveRole);
+    replace->setObjectName(QStringLiteral("ReplaceButton"));
+    QPushButton* keep = FSaveProblemBox->addButton(QStringLiteral("&Keep Unsaved"), QMessageBox::RejectRole);
+    keep->setObjectName(QStringLiteral("KeepUnsavedButton"));
+    FSaveProblemBox->setDefaultButton(retry);
+    FSaveProblemBox->setEscapeButton(keep);
+    // The answer is acted on once the box has gone, so a question it leads to stands alone.
+    connect(retry, &QPushButton::clicked, this, [this] {
+      QTimer::singleShot(0, this,
+                         [this] { Guarded(this, [this] { SavePlan(TSettingsFile::TUnreadable::Keep); }); });
+    });
+    connect(replace, &QPushButton::clicked, this, [this] {
+      QTimer::singleShot(0, this, [this] { Guarded(this, [this] { ReplaceSettingsFile(); }); });
+    });
+    connect(keep, &QPushButton::clicked, this, [this] { FKeptUnsavedFor = FAskedAbout; });
+  }
+  FAskedAbout = problem;
+  FSaveProblemBox->setText(
+      problem +
+      QStringLiteral(".\n\nYour change is kept in the program (Edit, Undo takes it back) and nothing "
+                     "was written. Fix the file and choose Retry, or replace the file."));
+  FSaveProblemBox->open();
+}
+
+void TMainForm::ReplaceSettingsFile() {
+  const TSettingsFile current(SettingsFilePath());
+  if (!current.Unreadable()) {
+    // Mended meanwhile: nothing of it is lost.
+    SavePlan(TSettingsFile::TUnreadable::Keep);
+    return;
+  }
+  const int answer = Application().MessageBox(
+      QStringLiteral("Replace %1?\n\nThis is lost: %2. Everything else the file holds is kept, and the "
+                     "channel plan is written into it.")
+          .arg(ShownName(current.Path()), current.LostByReplacing()),
+      QStringLiteral("Replace Settings File"), MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
+  if (answer != IDYES) {
+    AskAboutUnreadableSettings(current.Problem());
+    return;
+  }
+  SavePlan(TSettingsFile::TUnreadable::Replace);
 }
 
 void TMainForm::ShowSettingsSaveFailure(const QString& error) {

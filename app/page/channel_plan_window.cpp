@@ -16,6 +16,7 @@
 #include "BoardSetup/platform/events.h"
 #include "BoardSetup/platform/menu_mnemonic.h"
 #include "BoardSetup/setupctrls/board/board_image.h"
+#include "BoardSetup/setupctrls/board/popup_form.h"
 #include "app/plan/channel_blocks.h"
 #include "app/plan/jumper_block.h"
 #include "app/ports/channel_port_controls.h"
@@ -187,7 +188,8 @@ void TChannelPlanWindow::SetPlan(const TChannelPlan& plan) {
 void TChannelPlanWindow::ShowRow(int channel) {
   const TChannelMode mode = FPlan.Mode(channel);
   TRow& row = FRows[channel];
-  row.Jumpers.Show(mode.Placement());
+  row.Jumpers.Show(FPlan.ShownPlacement(channel));
+  if (channel == FSelected && FMark) FMark->SetNotSet(!FPlan.IsSet(channel));
   if (!FPlan.IsSet(channel)) {
     // The saved value could not be read: no entry is chosen, and the mark says so until the user
     // chooses one. The card cannot be printed meanwhile.
@@ -263,6 +265,7 @@ void TChannelPlanWindow::ShowSelection() {
 
 void TChannelPlanWindow::UpdateBoardMark() {
   if (!FMark) return;
+  FMark->SetNotSet(!FPlan.IsSet(FSelected));
   FMark->SetPhotoRect(isVisible() ? ChannelBlockOnPhoto(FSelected) : QRect());
 }
 
@@ -319,7 +322,7 @@ void TChannelPlanWindow::PlaceClearOfTheBlocks() {
   blocks.moveTopLeft(board->mapToGlobal(blocks.topLeft()));
   QList<QRect> popups;
   for (const QWidget* window : QApplication::topLevelWidgets()) {
-    if (window != this && window->isVisible() && window->inherits("BoardSetup::TPopupForm"))
+    if (window != this && window->isVisible() && qobject_cast<const TPopupForm*>(window) != nullptr)
       popups.append(window->frameGeometry());
   }
   // Before the window manager has framed the window its frame is not known: a title bar and

@@ -119,11 +119,13 @@ void TMainForm::UpdateStatusLine() {
   if (FStatusChannel == nullptr) return;
   const bool popupOpen = ModePNL != nullptr && ModePNL->isVisible();
   const QString letter = TChannelPlan::ChannelLetter(FSelectedChannel);
-  const QString mode = FPlan.Mode(FSelectedChannel).Name();
+  const QString mode = FPlan.ShownModeName(FSelectedChannel);
   FStatusChannel->setText(popupOpen ? QStringLiteral("Mode Settings: channel %1, %2").arg(letter, mode)
                                     : QStringLiteral("Channel %1: %2").arg(letter, mode));
-  if (FModeMark != nullptr)
+  if (FModeMark != nullptr) {
     FModeMark->SetPhotoRect(popupOpen ? ChannelBlockOnPhoto(FSelectedChannel) : QRect());
+    FModeMark->SetNotSet(!FPlan.IsSet(FSelectedChannel));
+  }
   const double zoom = BoardImage1 != nullptr ? BoardImage1->Zoom() : 1.0;
   const bool fitted = ViewZoom != nullptr && ViewZoom->FitToWindow();
   FStatusZoom->setText(QStringLiteral("Zoom %1 %%2")
@@ -157,9 +159,19 @@ void TMainForm::SelectChannel(int channel) {
 void TMainForm::ShowSelectedChannelInPopup() {
   if (modeCOMBO == nullptr) return;
   const TChannelMode mode = FPlan.Mode(FSelectedChannel);
-  if (modeCOMBO->currentIndex() != mode.EntryIndex() || modeCOMBO->currentText() != mode.Name())
+  const bool set = FPlan.IsSet(FSelectedChannel);
+  // A channel without a mode selects no entry; the empty field says "Not set", and no entry
+  // stands for it, so none can be chosen.
+  if (QLineEdit* field = modeCOMBO->lineEdit())
+    field->setPlaceholderText(set ? QString() : QStringLiteral("Not set"));
+  if (!set) {
+    if (modeCOMBO->currentIndex() != -1 || !modeCOMBO->currentText().isEmpty())
+      modeCOMBO->setCurrentIndex(-1);
+  } else if (modeCOMBO->currentIndex() != mode.EntryIndex() || modeCOMBO->currentText() != mode.Name()) {
     modeCOMBO->setCurrentIndex(mode.EntryIndex());
-  if (!(ModeJumpers().Placement() == mode.Placement())) ModeJumpers().Show(mode.Placement());
+  }
+  const TModePlacement shown = FPlan.ShownPlacement(FSelectedChannel);
+  if (!(ModeJumpers().Placement() == shown)) ModeJumpers().Show(shown);
 }
 
 void TMainForm::PopupModeChosen(int entry) {

@@ -8,8 +8,11 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
 #include <QUndoStack>
 
+#include "app/files/settings_store.h"
 #include "app/plan/channel_mode_jumpers.h"
 #include "app/plan/channel_plan.h"
 
@@ -117,6 +120,9 @@ class TMainForm : public QMainWindow {
   const TChannelPlan& Plan() const { return FPlan; }
   // Takes a new plan and saves the channels that changed; a failed save is reported once.
   void SetPlan(const TChannelPlan& plan);
+  // The Channel Plan question shown while the settings file cannot be read and a change is kept
+  // unsaved (Retry, Replace File..., Keep Unsaved), or null.
+  QMessageBox* SaveProblemBox() const { return FSaveProblemBox; }
   // Tells the user that a settings save failed, the first time one does in this run.
   void ShowSettingsSaveFailure(const QString& error);
   // A change the user made: one step on the undo stack, then applied as SetPlan does.
@@ -161,6 +167,12 @@ class TMainForm : public QMainWindow {
   void DeclareEditMenu();
   void DeclareStatusLine();
   void UpdateStatusLine();
+  // Saves the plan's changes since the last save and tells the status line what happened.
+  void SavePlan(TSettingsFile::TUnreadable unreadable);
+  // The settings file could not be read at a save: asks whether to retry or replace it.
+  void AskAboutUnreadableSettings(const QString& problem);
+  // Replaces the unreadable settings file once the user has confirmed what is lost.
+  void ReplaceSettingsFile();
   // The popup's list and drawings show the selected channel's mode of the plan.
   void ShowSelectedChannelInPopup();
   // The popup's list or a drawing chose a mode (a list entry) for the selected channel.
@@ -179,6 +191,10 @@ class TMainForm : public QMainWindow {
   QMenu* FSettingsMenu = nullptr;
   QAction* FPlanSeparator = nullptr;
   bool FSaveFailureShown = false;
+  QPointer<QMessageBox> FSaveProblemBox;
+  // The problem for which the user chose to keep a change unsaved.
+  QString FKeptUnsavedFor;
+  QString FAskedAbout;
   QUndoStack* FUndoStack = nullptr;
   int FSelectedChannel = 0;
   QLabel* FStatusChannel = nullptr;

@@ -5,8 +5,10 @@
 
 #include <QCommandLineParser>
 
-inline constexpr auto kExportCardOption = "export-card";
-inline constexpr auto kChannelOption = "channel";
+#include "app/plan/option_names.h"
+
+inline constexpr auto kExportCardOption = OptionName::kExportCard;
+inline constexpr auto kChannelOption = OptionName::kChannel;
 
 // Adds --export-card and --channel, with the modes they accept, to a parser (and so to
 // its --help).

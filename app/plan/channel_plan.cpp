@@ -24,6 +24,15 @@ void TChannelPlan::SameAsFirst() {
   }
 }
 
+TModePlacement TChannelPlan::ShownPlacement(int channel) const {
+  if (!IsSet(channel)) return TModePlacement{BoardSetup::jsOpen};
+  return Mode(channel).Placement();
+}
+
+QString TChannelPlan::ShownModeName(int channel) const {
+  return IsSet(channel) ? Mode(channel).Name() : QStringLiteral("Not set");
+}
+
 bool TChannelPlan::AllSet() const {
   for (const auto& unread : FUnread) {
     if (unread) return false;

@@ -38,6 +38,12 @@ class TChannelPlan {
     FUnread.at(channel) = savedValue;
   }
   bool AllSet() const;
+  // What the drawings show for a channel: its mode's placement, or no cap at all while it is not
+  // set (the selector left bare, as the card draws a channel without a mode), so that no mode is
+  // ever shown for a channel that has none.
+  TModePlacement ShownPlacement(int channel) const;
+  // The mode's name as every window shows it: "Not set" while the channel is not set.
+  QString ShownModeName(int channel) const;
   // One sentence naming every channel that is not set and its saved value, or empty when all
   // are set.
   QString UnsetChannelsText() const;

@@ -14,8 +14,13 @@
 TChannelPlan LoadChannelPlan(const TSettingsFile& store);
 
 // Saves the channels in which `plan` differs from `before` (the plan as it was read or last
-// saved), and only those, so that a channel another program saved meanwhile keeps its value.
-// A channel that is not set is not written. While the file cannot be read it is left alone
-// until every channel of the plan is set: then the user has chosen the whole plan anew.
-TSettingsFile::TSaved SaveChannelPlan(const QString& path, const TChannelPlan& before,
-                                      const TChannelPlan& plan, QString* error);
+// saved), and only those, into the file as it is now, so that a channel another program saved
+// meanwhile keeps its value, and every other group, key and comment stays. A channel that is not
+// set is not written. A file that cannot be read is left alone (Kept) unless the user chose to
+// replace it (TUnreadable::Replace): then every channel that is set is written.
+// The keys and values SaveChannelPlan writes, for a save of more than the plan.
+QMap<QString, QString> ChannelPlanChanges(const TChannelPlan& before, const TChannelPlan& plan,
+                                          TSettingsFile::TUnreadable unreadable);
+TSettingsFile::TSaved SaveChannelPlan(
+    const QString& path, const TChannelPlan& before, const TChannelPlan& plan, QString* error,
+    TSettingsFile::TUnreadable unreadable = TSettingsFile::TUnreadable::Keep);

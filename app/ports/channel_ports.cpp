@@ -3,18 +3,26 @@
 
 #include "app/ports/channel_ports.h"
 
+#include <algorithm>
+
 using namespace BoardSetup;
 
 namespace {
 
 constexpr auto kGroup = "ChannelPorts";
 
-bool IsDevicePath(const QString& value) {
-  return value.startsWith(QLatin1String("/dev/")) && !value.contains(QLatin1String("/../")) &&
-         !value.contains(QLatin1Char('\n'));
-}
-
 }  // namespace
+
+QString DevicePathProblem(const QString& device) {
+  if (device.isEmpty()) return {};
+  const bool control =
+      std::any_of(device.begin(), device.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+  const QStringList steps = device.split(u'/');
+  const bool relativeSteps = steps.contains(QStringLiteral(".")) || steps.contains(QStringLiteral(".."));
+  if (!device.startsWith(QLatin1String("/dev/")) || device.size() == 5 || relativeSteps || control)
+    return QStringLiteral("give the device's full path under /dev, for example /dev/ttyS4");
+  return {};
+}
 
 int TChannelPorts::ChannelOf(const QString& device) const {
   if (device.isEmpty()) return -1;
@@ -54,7 +62,7 @@ TChannelPorts LoadChannelPorts(const TSettingsFile& store) {
   TChannelPorts ports;
   for (int channel = 0; channel < kChannelCount; ++channel) {
     const std::optional<QString> value = store.Value(Key(channel));
-    if (value.has_value() && IsDevicePath(*value)) ports.SetPort(channel, *value);
+    if (value.has_value() && DevicePathProblem(*value).isEmpty()) ports.SetPort(channel, *value);
   }
   return ports;
 }
@@ -63,14 +71,21 @@ TChannelPorts LoadOrProposeChannelPorts(const TSettingsFile& store, const QList<
   return HasChannelPorts(store) ? LoadChannelPorts(store) : TChannelPorts::Proposed(ports);
 }
 
-TSettingsFile::TSaved SaveChannelPorts(const QString& path, const std::optional<TChannelPorts>& before,
-                                       const TChannelPorts& ports, QString* error) {
+QMap<QString, QString> ChannelPortChanges(const std::optional<TChannelPorts>& before,
+                                          const TChannelPorts& ports, TSettingsFile::TUnreadable unreadable) {
   QMap<QString, QString> changes;
+  const bool replacing = unreadable == TSettingsFile::TUnreadable::Replace;
   for (int channel = 0; channel < kChannelCount; ++channel) {
-    if (!before.has_value() || before->Port(channel) != ports.Port(channel)) {
+    if (replacing || !before.has_value() || before->Port(channel) != ports.Port(channel)) {
       changes.insert(Key(channel), ports.Port(channel));
     }
   }
+  return changes;
+}
+
+TSettingsFile::TSaved SaveChannelPorts(const QString& path, const std::optional<TChannelPorts>& before,
+                                       const TChannelPorts& ports, QString* error) {
+  const QMap<QString, QString> changes = ChannelPortChanges(before, ports);
   if (changes.isEmpty()) return TSettingsFile::TSaved::Saved;
   return TSettingsFile::Save(path, changes, TSettingsFile::TUnreadable::Keep, error);
 }

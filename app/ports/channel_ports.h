@@ -30,6 +30,11 @@ class TChannelPorts {
   std::array<QString, kChannelCount> FPorts{};
 };
 
+// Why `device` cannot be a channel's port, or empty when it can (empty too for no port): the
+// one rule for a device path, for the saved ports, the command line's --port and every save. A
+// port is a full path under /dev, without "." or ".." steps and without control characters.
+QString DevicePathProblem(const QString& device);
+
 // Whether the store holds the user's ports (possibly all "not assigned").
 bool HasChannelPorts(const TSettingsFile& store);
 // The saved ports; a value that is no device path ("/dev/...") counts as not assigned.
@@ -39,5 +44,10 @@ TChannelPorts LoadOrProposeChannelPorts(const TSettingsFile& store, const QList<
 // Saves the channels whose port differs from `before` (the ports as read or last saved), and
 // all four when the file holds none yet, through the checked settings store: a port another
 // program saved meanwhile keeps its value, and a file that could not be read is left alone.
+// The keys and values SaveChannelPorts writes, for a save of more than the ports; with
+// TUnreadable::Replace all four.
+QMap<QString, QString> ChannelPortChanges(
+    const std::optional<TChannelPorts>& before, const TChannelPorts& ports,
+    TSettingsFile::TUnreadable unreadable = TSettingsFile::TUnreadable::Keep);
 TSettingsFile::TSaved SaveChannelPorts(const QString& path, const std::optional<TChannelPorts>& before,
                                        const TChannelPorts& ports, QString* error);

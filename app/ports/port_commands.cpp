@@ -14,6 +14,7 @@
 #include "app/files/shown_text.h"
 #include "app/files/standard_streams.h"
 #include "app/plan/channel_options.h"
+#include "app/plan/option_names.h"
 #include "app/plan/plan_store.h"
 #include "app/ports/plan_file.h"
 #include "app/ports/port_apply.h"
@@ -25,19 +26,20 @@ using namespace BoardSetup;
 
 namespace {
 
-constexpr auto kList = "list-ports";
-constexpr auto kApply = "apply-ports";
-constexpr auto kPort = "port";
-constexpr auto kTest = "test-port";
-constexpr auto kPeer = "peer";
-constexpr auto kBaud = "baud";
-constexpr auto kSeconds = "seconds";
-constexpr auto kChannel = "channel";
-constexpr auto kExport = "export-card";
-constexpr auto kPlan = "plan";
-constexpr auto kForce = "force";
-constexpr auto kAppeared = "appeared";
-constexpr auto kInstallPlan = "install-plan";
+// The option names, from the program's one table.
+constexpr auto kList = OptionName::kListPorts;
+constexpr auto kApply = OptionName::kApplyPorts;
+constexpr auto kPort = OptionName::kPort;
+constexpr auto kTest = OptionName::kTestPort;
+constexpr auto kPeer = OptionName::kPeer;
+constexpr auto kBaud = OptionName::kBaud;
+constexpr auto kSeconds = OptionName::kSeconds;
+constexpr auto kChannel = OptionName::kChannel;
+constexpr auto kExport = OptionName::kExportCard;
+constexpr auto kPlan = OptionName::kPlan;
+constexpr auto kForce = OptionName::kForce;
+constexpr auto kAppeared = OptionName::kAppeared;
+constexpr auto kInstallPlan = OptionName::kInstallPlan;
 // A test runs a day at most; longer is a typing mistake.
 constexpr double kLongestTest = 24 * 3600;
 
@@ -134,10 +136,8 @@ int ApplyPorts(const QMap<QString, QStringList>& values, const TSavedPlan& saved
       return kPortExitUsage;
     }
     if (device == QLatin1String("none")) device.clear();
-    if (!device.isEmpty() && !device.startsWith(u'/')) {
-      err << QStringLiteral("--port %1: give the device's full path, for example /dev/ttyS4")
-                 .arg(ShownValue(given))
-          << Qt::endl;
+    if (const QString problem = DevicePathProblem(device); !problem.isEmpty()) {
+      err << QStringLiteral("--port %1: %2").arg(ShownValue(given), problem) << Qt::endl;
       return kPortExitUsage;
     }
     givenPorts.append({channel, device});

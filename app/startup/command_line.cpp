@@ -4,6 +4,7 @@
 
 #include "app/files/shown_text.h"
 #include "app/plan/card_export_options.h"
+#include "app/plan/option_names.h"
 #include "app/ports/port_commands.h"
 #include "app/files/command_name.h"
 
@@ -64,9 +65,9 @@ QString AsTyped(const QStringList& arguments, const QString& name) {
 
 QList<QCommandLineOption> ProgramOptions() {
   return {
-      QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
+      QCommandLineOption({QStringLiteral("h"), QLatin1String(OptionName::kHelp)},
                          QStringLiteral("Show this help and exit.")),
-      QCommandLineOption({QStringLiteral("v"), QStringLiteral("version")},
+      QCommandLineOption({QStringLiteral("v"), QLatin1String(OptionName::kVersion)},
                          QStringLiteral("Show the program's name and version and exit.")),
   };
 }
@@ -131,10 +132,10 @@ TCommandLineResult ParseCommandLine(const QStringList& arguments) {
     }
     result.Values.insert(key, parser.values(name));
   }
-  if (result.Values.contains(QStringLiteral("help"))) {
+  if (result.Values.contains(QLatin1String(OptionName::kHelp))) {
     result.Action = clExit;
     result.Output = UsageText();
-  } else if (result.Values.contains(QStringLiteral("version"))) {
+  } else if (result.Values.contains(QLatin1String(OptionName::kVersion))) {
     result.Action = clExit;
     result.Output = program + QLatin1Char(' ') + QLatin1String(kVersion) + QLatin1Char('\n');
   }

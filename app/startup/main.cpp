@@ -17,6 +17,7 @@
 #include "app/page/main_form.h"
 #include "app/plan/card_export_options.h"
 #include "app/plan/jumper_card.h"
+#include "app/plan/option_names.h"
 #include "app/plan/plan_store.h"
 #include "app/ports/plan_file.h"
 #include "app/ports/port_commands.h"
@@ -87,7 +88,7 @@ int ExportCardAndExit(char** argv, const TCommandLineResult& commandLine) {
   QTextStream err(&TStandardStream::Error());
   // A plan file given with --plan stands for the saved plan; one that cannot be read writes
   // nothing.
-  const QStringList planFiles = commandLine.Values.value(QStringLiteral("plan"));
+  const QStringList planFiles = commandLine.Values.value(QLatin1String(OptionName::kPlan));
   if (!planFiles.isEmpty()) {
     TPlanFile plan;
     QString error;
@@ -157,8 +158,8 @@ int Run(int argc, char** argv) {
   // The serial port commands need no window either.
   if (AsksForPortCommand(commandLine.Values)) return PortCommandMain(argc, argv, commandLine.Values);
   // The card export writes its file without a window, also where there is no display.
-  if (commandLine.Values.contains(QStringLiteral("export-card")) ||
-      commandLine.Values.contains(QStringLiteral("channel"))) {
+  if (commandLine.Values.contains(QLatin1String(OptionName::kExportCard)) ||
+      commandLine.Values.contains(QLatin1String(OptionName::kChannel))) {
     return ExportCardAndExit(argv, commandLine);
   }
 

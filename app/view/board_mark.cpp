@@ -15,6 +15,8 @@ constexpr int kPenWidth = 3;
 // Room around the marked place for the outline, so it does not cover what it marks.
 constexpr int kClearance = 3;
 const QColor kMarkColour(0, 160, 255);
+// The colour of the "Not set" texts of the plan window.
+const QColor kNotSetColour(176, 0, 0);
 
 }  // namespace
 
@@ -35,6 +37,13 @@ void TBoardMark::SetPhotoRect(const QRect& value) {
   if (value == FPhotoRect) return;
   FPhotoRect = value;
   Follow();
+}
+
+void TBoardMark::SetNotSet(bool value) {
+  if (value == FNotSet) return;
+  FNotSet = value;
+  setAccessibleDescription(FNotSet ? QStringLiteral("Not set") : QString());
+  update();
 }
 
 QRect TBoardMark::MarkedRect() const {
@@ -77,7 +86,8 @@ bool TBoardMark::eventFilter(QObject* watched, QEvent* event) {
 void TBoardMark::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  QPen pen(kMarkColour, kPenWidth);
+  QPen pen(FNotSet ? kNotSetColour : kMarkColour, kPenWidth);
+  if (FNotSet) pen.setStyle(Qt::DashLine);
   painter.setPen(pen);
   painter.setBrush(Qt::NoBrush);
   const qreal inset = kPenWidth / 2.0;

@@ -23,6 +23,11 @@ class TBoardMark : public QWidget {
   QRect PhotoRect() const { return FPhotoRect; }
   void SetPhotoRect(const QRect& value);
 
+  // Whether the marked channel has no mode: then the outline is dashed and red, and says so to
+  // assistive technology, as every other place says "Not set".
+  bool NotSet() const { return FNotSet; }
+  void SetNotSet(bool value);
+
   // Where the mark is drawn on the board image, in its coordinates.
   QRect MarkedRect() const;
 
@@ -35,4 +40,5 @@ class TBoardMark : public QWidget {
 
   QPointer<BoardSetup::TBoardImage> FBoard;
   QRect FPhotoRect;
+  bool FNotSet = false;
 };

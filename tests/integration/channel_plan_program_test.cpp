@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -207,8 +210,10 @@ TEST(ChannelPlanProgram, TheMarkOnTheRealPhotographLiesInTheModeSettingsCircle) 
 }
 
 // A settings file the program cannot read: said once at the start, every channel not set, no
-// card until each is chosen, and the file left as it is until then.
-TEST(ChannelPlanProgram, AnUnreadableFileIsSaidOnceAndKeptUntilEveryChannelIsChosen) {
+// card until each is chosen, and the file never written over: each change is kept in the
+// program, the user is asked, and only the user's Replace (after being told what it loses)
+// writes it.
+TEST(ChannelPlanProgram, AnUnreadableFileIsSaidOnceAndReplacedOnlyOnTheUsersWord) {
   ConfigFolder config;
   const QByteArray garbage("\x00\x01 not settings \xff\n", 18);
   config.Write(garbage);
@@ -235,17 +240,172 @@ TEST(ChannelPlanProgram, AnUnreadableFileIsSaidOnceAndKeptUntilEveryChannelIsCho
   EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("card.txt"))));
 
   TChannelPlanWindow* window = program.OpenPlan();
-  for (int channel = 0; channel < 3; ++channel) {
-    window->ModeList(channel)->setCurrentIndex(0);
-    emit window->ModeList(channel)->activated(0);
-    EXPECT_EQ(fileBytes(), garbage) << "not replaced while channel D is not set";
+  const QList<int> entries{0, 0, 0, 6};
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    window->ModeList(channel)->setCurrentIndex(entries[channel]);
+    emit window->ModeList(channel)->activated(entries[channel]);
+    EXPECT_EQ(fileBytes(), garbage) << "channel " << channel << ": a file that cannot be read is not written";
+    EXPECT_TRUE(program.form->StatusText().contains(QStringLiteral("Change kept, not saved: Cannot read ")))
+        << program.form->StatusText().toStdString();
   }
-  window->ModeList(3)->setCurrentIndex(6);
-  emit window->ModeList(3)->activated(6);
   EXPECT_TRUE(program.form->Plan().AllSet());
+  EXPECT_TRUE(program.form->StatusText().contains(QStringLiteral("line 1: ")))
+      << program.form->StatusText().toStdString();
+  QMessageBox* question = program.form->SaveProblemBox();
+  ASSERT_NE(question, nullptr);
+  EXPECT_TRUE(question->isVisible());
+  EXPECT_TRUE(question->text().contains(config.SettingsFile())) << question->text().toStdString();
+
+  // Replace, answered No at the confirmation: nothing is written and the question stays.
+  program.boxes.SetAnswer(IDNO);
+  question->findChild<QPushButton*>(QStringLiteral("ReplaceButton"))->click();
+  // The boxes so far: the start's, the printer's, the export's and the refused export's.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return program.boxes.Boxes().size() == 5u; }, 5000));
+  EXPECT_EQ(program.boxes.Boxes()[4].caption, QStringLiteral("Replace Settings File"));
+  EXPECT_TRUE(program.boxes.Boxes()[4].text.contains(QStringLiteral("This is lost: line 1: ")))
+      << program.boxes.Boxes()[4].text.toStdString();
+  EXPECT_EQ(fileBytes(), garbage);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return program.form->SaveProblemBox() != nullptr && program.form->SaveProblemBox()->isVisible();
+      },
+      5000));
+
+  // Replace, confirmed: the line that is no setting goes, the plan is written.
+  program.boxes.SetAnswer(IDYES);
+  program.form->SaveProblemBox()->findChild<QPushButton*>(QStringLiteral("ReplaceButton"))->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return fileBytes() != garbage; }, 5000));
   EXPECT_EQ(fileBytes(), QByteArray("[ChannelPlan]\nA=rs232\nB=rs232\nC=rs232\nD=off\n"));
+  EXPECT_TRUE(program.form->StatusText().contains(QStringLiteral("Plan saved to ")))
+      << program.form->StatusText().toStdString();
   EXPECT_TRUE(program.form->ExportJumperCardTo(out.filePath(QStringLiteral("card.txt"))));
-  EXPECT_EQ(program.boxes.Boxes().size(), 4u) << "the export above was the only other message";
+  EXPECT_EQ(program.boxes.Boxes().size(), 6u) << "the confirmation was the only other message";
+}
+
+// A save never loses what it did not change: the whole file stays but the changed channel; a
+// line that is no setting added meanwhile stops the next save, which the status line says,
+// also after the next change and after Undo; Retry once the file is mended saves it all.
+TEST(ChannelPlanProgram, ASaveKeepsTheWholeFileAndTheStatusLineSaysWhatHappened) {
+  ConfigFolder config;
+  const QByteArray whole(
+      "; kept by hand\n[View]\nFitToWindow=false\nZoom=1\n\n[ChannelPlan]\nA=rs422\nB=rs485-2w\n"
+      "C=rs485-4w-term\nD=off\n\n[ChannelPorts]\nA=/dev/ttyS4\nB=\nC=\nD=\n");
+  config.Write(whole);
+  const auto fileBytes = [&] {
+    QFile file(config.SettingsFile());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+  };
+  Program program;
+  const auto choose = [&](int entry) {
+    program.form->modeCOMBO->setCurrentIndex(entry);
+    program.form->modeCOMBOChange(program.form->modeCOMBO);
+  };
+  choose(0);
+  QByteArray expected = whole;
+  expected.replace("A=rs422", "A=rs232");
+  EXPECT_EQ(fileBytes(), expected);
+  EXPECT_TRUE(program.form->StatusText().endsWith(QStringLiteral("Plan saved to ") + config.SettingsFile()));
+
+  QByteArray bad = expected;
+  bad.replace("Zoom=1\n", "Zoom=1\nZoom 2\n");
+  config.Write(bad);
+  choose(6);
+  EXPECT_EQ(fileBytes(), bad);
+  const QString kept = QStringLiteral(
+                           "Change kept, not saved: Cannot read %1: it does not hold settings "
+                           "(line 5: \"Zoom 2\")")
+                           .arg(config.SettingsFile());
+  EXPECT_TRUE(program.form->StatusText().endsWith(kept)) << program.form->StatusText().toStdString();
+  ASSERT_NE(program.form->SaveProblemBox(), nullptr);
+  // Keep Unsaved: the question goes and does not come back for the same problem.
+  program.form->SaveProblemBox()->findChild<QPushButton*>(QStringLiteral("KeepUnsavedButton"))->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return program.form->SaveProblemBox() == nullptr; }, 5000));
+  choose(1);
+  EXPECT_TRUE(program.form->StatusText().endsWith(kept)) << program.form->StatusText().toStdString();
+  EXPECT_EQ(program.form->SaveProblemBox(), nullptr);
+  program.form->Undo1->trigger();
+  EXPECT_EQ(program.form->Plan().Mode(0).EntryIndex(), 6);
+  EXPECT_TRUE(program.form->StatusText().endsWith(kept))
+      << "undo is a change too: " << program.form->StatusText().toStdString();
+  EXPECT_EQ(fileBytes(), bad);
+
+  // The file mended, the next change saves everything not yet saved, into the file as it is.
+  config.Write(expected);
+  program.form->Redo1->trigger();
+  QByteArray mended = expected;
+  mended.replace("A=rs232", "A=rs422");
+  EXPECT_EQ(fileBytes(), mended);
+  EXPECT_TRUE(program.form->StatusText().endsWith(QStringLiteral("Plan saved to ") + config.SettingsFile()));
+}
+
+// A save that fails says so on the status line until a save succeeds: never an earlier "saved".
+TEST(ChannelPlanProgram, AFailedSaveIsOnTheStatusLineUntilASaveSucceeds) {
+  ConfigFolder config;
+  Program program;
+  const auto choose = [&](int entry) {
+    program.form->modeCOMBO->setCurrentIndex(entry);
+    program.form->modeCOMBOChange(program.form->modeCOMBO);
+  };
+  choose(1);
+  EXPECT_TRUE(program.form->StatusText().contains(QStringLiteral("Plan saved to ")));
+  // The settings file's name taken by a folder: nothing can be written there.
+  ASSERT_TRUE(QFile::remove(config.SettingsFile()));
+  ASSERT_TRUE(QDir().mkdir(config.SettingsFile()));
+  for (const char* step : {"change", "next change", "undo"}) {
+    if (QByteArray(step) == "undo") {
+      program.form->Undo1->trigger();
+    } else {
+      choose(QByteArray(step) == "change" ? 2 : 3);
+    }
+    EXPECT_FALSE(program.form->StatusText().contains(QStringLiteral("saved to"))) << step;
+    EXPECT_TRUE(program.form->StatusText().contains(QStringLiteral("not saved: ")))
+        << step << ": " << program.form->StatusText().toStdString();
+  }
+  ASSERT_TRUE(QDir().rmdir(config.SettingsFile()));
+  choose(5);
+  EXPECT_TRUE(program.form->StatusText().contains(QStringLiteral("Plan saved to ")));
+}
+
+// A channel saved as a typo has no mode anywhere: the popup selects no entry and says "Not set",
+// its drawings and the plan window's have no cap, the status line and the outline say so; the
+// card and Apply to Ports refuse it. Choosing a mode sets it.
+TEST(ChannelPlanProgram, AChannelSavedAsATypoIsNotSetEverywhere) {
+  ConfigFolder config;
+  config.Write("[ChannelPlan]\nA=rs999\nB=rs422\n");
+  Program program;
+  const TModePlacement noCaps{jsOpen};
+  EXPECT_EQ(program.form->modeCOMBO->currentIndex(), -1);
+  EXPECT_EQ(program.form->modeCOMBO->currentText(), QString());
+  EXPECT_EQ(program.form->modeCOMBO->lineEdit()->placeholderText(), QStringLiteral("Not set"));
+  EXPECT_EQ(program.form->ModeJumpers().Placement(), noCaps);
+  EXPECT_EQ(program.form->StatusText().section(QStringLiteral(" | "), 0, 0),
+            QStringLiteral("Channel A: Not set"));
+  EXPECT_FALSE(program.form->StatusText().contains(QStringLiteral("RS 232")));
+  TChannelPlanWindow* window = program.OpenPlan();
+  EXPECT_EQ(window->Jumpers(0).Placement(), noCaps);
+  EXPECT_EQ(window->ModeList(0)->currentIndex(), -1);
+  EXPECT_TRUE(window->BoardMark()->NotSet());
+  EXPECT_EQ(window->Jumpers(1).Placement(), TChannelMode(TChannelMode::cmRS422).Placement());
+
+  // Channel B selected shows its mode; back on A, a mode chosen sets it everywhere.
+  window->SelectChannel(1);
+  EXPECT_EQ(program.form->modeCOMBO->currentIndex(), 1);
+  EXPECT_TRUE(program.form->modeCOMBO->lineEdit()->placeholderText().isEmpty());
+  EXPECT_FALSE(window->BoardMark()->NotSet());
+  window->SelectChannel(0);
+  EXPECT_EQ(program.form->modeCOMBO->currentIndex(), -1);
+  program.form->modeCOMBO->setCurrentIndex(2);
+  program.form->modeCOMBOChange(program.form->modeCOMBO);
+  EXPECT_TRUE(program.form->Plan().IsSet(0));
+  EXPECT_EQ(window->Jumpers(0).Placement(), TChannelMode(TChannelMode::cmTwoWire).Placement());
+  EXPECT_FALSE(window->BoardMark()->NotSet());
+  // Undo takes it back to not set, in the file too.
+  program.form->Undo1->trigger();
+  EXPECT_FALSE(program.form->Plan().IsSet(0));
+  EXPECT_EQ(program.form->ModeJumpers().Placement(), noCaps);
+  QFile file(config.SettingsFile());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), QByteArray("[ChannelPlan]\nA=rs999\nB=rs422\n"));
 }
 
 }  // namespace

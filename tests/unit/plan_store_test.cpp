@@ -194,18 +194,15 @@ const TRow kRows[] = {
      true,
      false,
      TSaved::Kept,
-     "does not hold settings"},
-    {"unreadable_file_is_replaced_once_every_channel_is_chosen",
+     "does not hold settings (line 1: \"\\x00"},
+    {"unreadable_file_is_kept_also_when_every_channel_is_chosen",
      [](TScene& s) { s.Write("this is not\nan INI file\n"); },
      {NotSet("file not readable"), NotSet("file not readable"), NotSet("file not readable"),
       NotSet("file not readable")},
      true,
      true,
-     TSaved::Saved,
-     "",
-     [](const TScene& s, const QByteArray&) {
-       EXPECT_EQ(ReadAll(s.File()), "[ChannelPlan]\nA=rs232\nB=rs485-2w\nC=rs485-4w-term\nD=off\n");
-     }},
+     TSaved::Kept,
+     "does not hold settings (line 1: \"this is not\", and one more line)"},
     {"file_without_read_permission",
      [](TScene& s) {
        if (IsRoot()) {
@@ -227,7 +224,7 @@ const TRow kRows[] = {
       NotSet("file not readable")},
      true,
      true,
-     TSaved::Failed,
+     TSaved::Kept,
      "not a regular file",
      [](const TScene& s, const QByteArray&) { EXPECT_TRUE(IsFifo(s.File())); }},
     {"lock_that_is_a_folder_fails_with_a_message",
@@ -321,6 +318,160 @@ TEST(SettingsStoreTwoPrograms, ASaveKeepsWhatTheOtherProgramSavedMeanwhile) {
             TSaved::Saved);
   EXPECT_EQ(LoadChannelPlan(TSettingsFile(path)), now);
   EXPECT_EQ(TSettingsFile(path).Value(QStringLiteral("View/Zoom")), QStringLiteral("1.5"));
+}
+
+// A whole settings file as a person keeps it: comments, the view, all four channels, the ports.
+constexpr char kWholeFile[] =
+    "; kept by hand\n"
+    "[View]\n"
+    "FitToWindow=false\n"
+    "Zoom=1.5\n"
+    "\n"
+    "# the card in the second slot\n"
+    "[ChannelPlan]\n"
+    "A=rs422\n"
+    "B=rs485-2w\n"
+    "C=rs485-4w-term\n"
+    "D=off\n"
+    "\n"
+    "[ChannelPorts]\n"
+    "A=/dev/ttyS4\n"
+    "B=\n";
+
+// A save merges: the channel that changed is written into the file as it is now and every other
+// line stays. A line that is no setting keeps the file from being written at all until the user
+// chooses to replace it, and replacing it loses that line alone.
+TEST(SettingsStoreMerge, ASaveKeepsEveryOtherLineAndABadLineStopsItUntilTheUserReplaces) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("Settings.ini"));
+  ASSERT_TRUE(WriteAll(Bytes(path), kWholeFile));
+  const TChannelPlan start = LoadChannelPlan(TSettingsFile(path));
+  ASSERT_TRUE(start.AllSet());
+  TChannelPlan changed = start;
+  changed.SetMode(0, Mode(TChannelMode::cmRS232));
+  QString error;
+  ASSERT_EQ(SaveChannelPlan(path, start, changed, &error), TSaved::Saved) << error.toStdString();
+  QByteArray expected(kWholeFile);
+  expected.replace("A=rs422", "A=rs232");
+  EXPECT_EQ(ReadAll(Bytes(path)), expected);
+
+  // A hand-typed line that is no setting, then another change.
+  QByteArray withBadLine = expected;
+  withBadLine.replace("Zoom=1.5\n", "Zoom=1.5\nZoom 2\n");
+  ASSERT_TRUE(WriteAll(Bytes(path), withBadLine));
+  TChannelPlan again = changed;
+  again.SetMode(0, Mode(TChannelMode::cmDisabled));
+  EXPECT_EQ(SaveChannelPlan(path, changed, again, &error), TSaved::Kept);
+  EXPECT_TRUE(error.contains(path)) << error.toStdString();
+  EXPECT_TRUE(error.contains(QStringLiteral("line 5: \"Zoom 2\""))) << error.toStdString();
+  EXPECT_EQ(ReadAll(Bytes(path)), withBadLine) << "nothing is written while a line cannot be read";
+  const TSettingsFile bad(path);
+  EXPECT_EQ(bad.LostByReplacing(), QStringLiteral("line 5: \"Zoom 2\""));
+
+  // The user chose to replace it: the bad line goes, everything else stays, the change is in.
+  ASSERT_EQ(SaveChannelPlan(path, changed, again, &error, TSettingsFile::TUnreadable::Replace), TSaved::Saved)
+      << error.toStdString();
+  QByteArray replaced = expected;
+  replaced.replace("A=rs232", "A=off");
+  EXPECT_EQ(ReadAll(Bytes(path)), replaced);
+}
+
+// A file that cannot be read at all (here: too large to be settings) is never written over by a
+// save; replacing it, once the user chose to, writes every channel the program holds.
+TEST(SettingsStoreMerge, AFileThatCannotBeReadIsReplacedOnlyOnTheUsersWord) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("Settings.ini"));
+  const QByteArray huge(2 << 20, 'x');
+  ASSERT_TRUE(WriteAll(Bytes(path), huge));
+  const TSettingsFile store(path);
+  ASSERT_TRUE(store.Unreadable());
+  EXPECT_TRUE(store.LostByReplacing().startsWith(QStringLiteral("everything ")))
+      << store.LostByReplacing().toStdString();
+  const TChannelPlan loaded = LoadChannelPlan(store);
+  const TChannelPlan plan = MixedPlan();
+  QString error;
+  EXPECT_EQ(SaveChannelPlan(path, loaded, plan, &error), TSaved::Kept);
+  EXPECT_EQ(ReadAll(Bytes(path)), huge);
+  ASSERT_EQ(SaveChannelPlan(path, loaded, plan, &error, TSettingsFile::TUnreadable::Replace), TSaved::Saved);
+  EXPECT_EQ(LoadChannelPlan(TSettingsFile(path)), plan);
+}
+
+// Undoing a change of a channel whose saved value could not be read puts that value back in the
+// file, so the file says what the program shows: not set.
+TEST(SettingsStoreMerge, UndoBackToAValueThatCouldNotBeReadWritesItBack) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("Settings.ini"));
+  ASSERT_TRUE(WriteAll(Bytes(path), "[ChannelPlan]\nA=rs999\nB=off\n"));
+  const TChannelPlan typo = LoadChannelPlan(TSettingsFile(path));
+  ASSERT_FALSE(typo.IsSet(0));
+  TChannelPlan chosen = typo;
+  chosen.SetMode(0, Mode(TChannelMode::cmRS422));
+  ASSERT_EQ(SaveChannelPlan(path, typo, chosen, nullptr), TSaved::Saved);
+  EXPECT_EQ(ReadAll(Bytes(path)), "[ChannelPlan]\nA=rs422\nB=off\n");
+  ASSERT_EQ(SaveChannelPlan(path, chosen, typo, nullptr), TSaved::Saved);
+  EXPECT_EQ(ReadAll(Bytes(path)), "[ChannelPlan]\nA=rs999\nB=off\n");
+}
+
+// What the writer writes reads back as it was: blanks at a value's ends, quotes; what it cannot
+// write as one line (a control character, an empty name) it refuses, writing nothing.
+TEST(SettingsStoreWriter, ValuesRoundTripAndWhatCannotBeOneLineIsRefused) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("Settings.ini"));
+  const QString values[] = {
+      QStringLiteral(" leading"),   QStringLiteral("trailing "), QStringLiteral("  both  "),
+      QStringLiteral("\"quoted\""), QStringLiteral("\" half"),   QStringLiteral("a = b"),
+      QStringLiteral(""),           QStringLiteral(" "),         QStringLiteral("; not a comment")};
+  QMap<QString, QString> changes;
+  for (int i = 0; i < int(std::size(values)); ++i)
+    changes.insert(QStringLiteral("Round/K%1").arg(i), values[i]);
+  QString error;
+  ASSERT_EQ(TSettingsFile::Save(path, changes, TSettingsFile::TUnreadable::Keep, &error), TSaved::Saved)
+      << error.toStdString();
+  const TSettingsFile read(path);
+  ASSERT_FALSE(read.Unreadable()) << read.Problem().toStdString();
+  for (int i = 0; i < int(std::size(values)); ++i) {
+    EXPECT_EQ(read.Value(QStringLiteral("Round/K%1").arg(i)), values[i]) << i;
+  }
+
+  const QByteArray before = ReadAll(Bytes(path));
+  const struct {
+    const char* key;
+    QString value;
+    const char* says;
+  } refused[] = {
+      {"ChannelPorts/A", QStringLiteral("/dev/ttyS4\n[ChannelPlan]\nA=off"), "holds a control character"},
+      {"ChannelPorts/A", QStringLiteral("/dev/tty\rS4"), "holds a control character"},
+      {"ChannelPorts/A", QStringLiteral("tab\there"), "holds a control character"},
+      {" /A", QStringLiteral("x"), "group name"},
+      {"Gr]oup/A", QStringLiteral("x"), "group name"},
+      {"Group/", QStringLiteral("x"), "key"},
+      {"Group/A=B", QStringLiteral("x"), "key"},
+      {"Group/A\nB", QStringLiteral("x"), "key"},
+  };
+  for (const auto& r : refused) {
+    error.clear();
+    EXPECT_EQ(TSettingsFile::Save(path, {{QString::fromUtf8(r.key), r.value}},
+                                  TSettingsFile::TUnreadable::Keep, &error),
+              TSaved::Failed)
+        << r.key;
+    EXPECT_TRUE(error.contains(QString::fromUtf8(r.says))) << error.toStdString();
+    EXPECT_TRUE(error.contains(path)) << error.toStdString();
+    EXPECT_FALSE(error.contains(u'\n')) << error.toStdString();
+  }
+  EXPECT_EQ(ReadAll(Bytes(path)), before) << "a refused change writes nothing";
+}
+
+// A group without a name has no place for its keys: the line is no setting, named with its line.
+TEST(SettingsStoreReader, AGroupWithoutANameIsNoSetting) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("Settings.ini"));
+  for (const char* group : {"[ ]", "[]", "[\t]"}) {
+    ASSERT_TRUE(WriteAll(Bytes(path), QByteArray("[ChannelPlan]\nA=off\n") + group + "\nB=rs422\n"));
+    const TSettingsFile store(path);
+    EXPECT_TRUE(store.Unreadable()) << group;
+    EXPECT_TRUE(store.Problem().contains(QStringLiteral("line 3"))) << store.Problem().toStdString();
+    EXPECT_FALSE(store.Value(QStringLiteral("ChannelPlan/B")).has_value()) << group;
+  }
 }
 
 }  // namespace
