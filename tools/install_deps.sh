@@ -31,7 +31,8 @@ test=(
   umockdev                              # port listing against described devices
 )
 bench=("${run[@]}" python3 libbenchmark-dev)
-package=("${run[@]}" python3 librsvg2-bin dpkg-dev file qt6-tools-dev designer-qt6 lintian doxygen)
+package=("${run[@]}" python3 librsvg2-bin dpkg-dev file qt6-tools-dev designer-qt6 lintian doxygen
+         abi-dumper abi-compliance-checker) # the library's binary interface against its baseline
 fresh=(debootstrap git imagemagick)
 
 groups=("$@")
