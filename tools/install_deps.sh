@@ -40,7 +40,8 @@ test=(
 bench=("${run[@]}" python3 libbenchmark-dev
   mutter dbus-daemon # the window table under GNOME's window manager too, with a session bus of its own
 )
-package=("${run[@]}" python3 librsvg2-bin dpkg-dev file qt6-tools-dev designer-qt6 lintian doxygen)
+package=("${run[@]}" python3 librsvg2-bin dpkg-dev file qt6-tools-dev designer-qt6 lintian doxygen
+         abi-dumper abi-compliance-checker) # the library's binary interface against its baseline
 fresh=(debootstrap git imagemagick)
 
 groups=("$@")

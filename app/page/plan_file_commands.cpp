@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "BoardSetup/platform/application.h"
+#include "BoardSetup/platform/win32_message_box.h"
 #include "BoardSetup/platform/declare.h"
 #include "app/files/checked_file.h"
 #include "app/files/settings_store.h"

@@ -326,9 +326,9 @@ TEST(Calibration, StopCalibrationWithoutStartHandlerLeavesTheButtonWithoutThePag
 
 TEST(Calibration, ShowChannelReadingWritesEveryDisplay) {
   Page page;
-  QComboBox* second = new QComboBox(page.form.get());
+  QPointer<QComboBox> second = new QComboBox(page.form.get());
   second->addItems({"a", "b", "c"});
-  QComboBox* noList = nullptr;
+  QPointer<QComboBox> noList;
   page.supporter->AddCalibDisplay({&second, nullptr, nullptr, 0});
   page.supporter->AddCalibDisplay({&noList, nullptr, nullptr, 0});
   page.supporter->AddCalibDisplay({});
@@ -338,6 +338,10 @@ TEST(Calibration, ShowChannelReadingWritesEveryDisplay) {
   EXPECT_EQ(second->count(), 3);
   page.supporter->ShowChannelReading(0, QString());
   EXPECT_EQ(second->itemText(0), QStringLiteral("Channel 0\t"));
+  // A list destroyed while the page's variable still names it is passed by.
+  delete second.data();
+  page.supporter->ShowChannelReading(1, QStringLiteral("2.5"));
+  EXPECT_EQ(page.Readings->itemText(1), QStringLiteral("Channel 1\t2.5"));
 }
 
 // A list with fewer lines than channels grows to hold the readings instead of failing.
@@ -351,7 +355,7 @@ TEST(Calibration, ShortReadingListGrows) {
             (QStringList{"Channel 0\t1.0", "Channel 1\t1.1", "Channel 2\t1.2", "Channel 3\t1.3"}));
 
   QComboBox empty;
-  QComboBox* list = &empty;
+  QPointer<QComboBox> list = &empty;
   TSetupSupporter supporter;
   supporter.AddCalibDisplay({&list, nullptr, nullptr, 0});
   supporter.ShowChannelReading(255, QStringLiteral("x"));

@@ -351,11 +351,16 @@ const DeletionCase kCases[] = {
      },
      [](Page& p) { Click(p.first); }},
     {"PanelInOnRadioChange",
-     [](Page& p) { p.victim = p.panel, p.panel->SetOnRadioChange([&p](QObject*) { p.Destroy(); }); },
+     [](Page& p) {
+       p.victim = p.panel;
+       p.second->SetClosed(true);
+       p.panel->SetOnRadioChange([&p](QObject*) { p.Destroy(); });
+     },
      [](Page& p) { Click(p.first); }},
     {"PanelInRadioChangedSlot",
      [](Page& p) {
        p.victim = p.panel;
+       p.second->SetClosed(true);
        QObject::connect(p.panel, &TRadioPanel::radioChanged, p.form.get(), p.Destroyer());
      },
      [](Page& p) { Click(p.first); }},

@@ -65,10 +65,13 @@ void TBoardHighlight::mouseReleaseEvent(QMouseEvent* event) {
   // The click first, as it pins the popup; the release event then reports the state after it.
   const QPointer<TBoardHighlight> self(this);
   if (clicked) Click();
-  if (!self) return;
+  // The base class has ignored the release, so the application would hand it on through a
+  // destroyed circle: once the circle is gone the release is taken as handled.
+  if (!self) return event->accept();
   emit mouseReleased(event->button(), event->modifiers(), event->position().toPoint());
-  if (!self) return;
+  if (!self) return event->accept();
   FireMouseButton(d->FOnMouseUp, this, event);
+  if (!self) return event->accept();
 }
 
 void TBoardHighlight::CMMouseEnter(int WParam) {
