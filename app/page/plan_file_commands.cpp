@@ -15,8 +15,8 @@
 #include <QVBoxLayout>
 
 #include "BoardSetup/platform/application.h"
-#include "BoardSetup/platform/win32_message_box.h"
 #include "BoardSetup/platform/declare.h"
+#include "BoardSetup/platform/win32_message_box.h"
 #include "app/files/checked_file.h"
 #include "app/files/settings_store.h"
 #include "app/page/channel_plan_window.h"

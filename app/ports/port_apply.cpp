@@ -2,8 +2,8 @@
 
 #include "app/ports/port_apply.h"
 
-#include "app/ports/rs485_mode_map.h"
 #include "app/files/command_name.h"
+#include "app/ports/rs485_mode_map.h"
 
 using namespace BoardSetup;
 

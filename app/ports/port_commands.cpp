@@ -131,7 +131,8 @@ int ApplyPorts(const QMap<QString, QStringList>& values, const TSavedPlan& saved
       return kPortExitUsage;
     }
     if (device.isEmpty()) {
-      err << QStringLiteral("--port %1: give the device's full path, or \"none\" for no port").arg(ShownValue(given))
+      err << QStringLiteral("--port %1: give the device's full path, or \"none\" for no port")
+                 .arg(ShownValue(given))
           << Qt::endl;
       return kPortExitUsage;
     }
@@ -217,8 +218,7 @@ int ApplyPorts(const QMap<QString, QStringList>& values, const TSavedPlan& saved
   out << QStringLiteral("Set %1 of %2 ports.").arg(set).arg(lines.size());
   // The advice is for a plan set by hand; the system plan is set at every start already.
   const bool systemPlan = !planFile.isEmpty() && QFileInfo(planFile).absoluteFilePath() == SystemPlanPath();
-  if (set > 0 && !systemPlan && appeared.isEmpty())
-    out << QLatin1Char(' ') << UntilRebootNote();
+  if (set > 0 && !systemPlan && appeared.isEmpty()) out << QLatin1Char(' ') << UntilRebootNote();
   out << Qt::endl;
   return failed == 0 ? kPortExitDone : kPortExitFailed;
 }

@@ -2,11 +2,11 @@
 
 #include "app/startup/command_line.h"
 
+#include "app/files/command_name.h"
 #include "app/files/shown_text.h"
 #include "app/plan/card_export_options.h"
 #include "app/plan/option_names.h"
 #include "app/ports/port_commands.h"
-#include "app/files/command_name.h"
 
 #include <QCommandLineParser>
 

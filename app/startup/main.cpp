@@ -10,6 +10,7 @@
 
 #include "BoardSetup/platform/application.h"
 #include "app/files/checked_file.h"
+#include "app/files/command_name.h"
 #include "app/files/native_name.h"
 #include "app/files/settings_store.h"
 #include "app/files/shown_text.h"
@@ -23,7 +24,6 @@
 #include "app/ports/port_commands.h"
 #include "app/startup/card_export_command.h"
 #include "app/startup/command_line.h"
-#include "app/files/command_name.h"
 #include "app/startup/display_session.h"
 #include "app/startup/single_instance.h"
 
