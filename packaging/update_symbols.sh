@@ -12,7 +12,9 @@ if [ -f "$symbols" ]; then
 fi
 {
   echo "$soname $package #MINVER#"
-  nm -D --defined-only "$lib" | awk '{print $3}' | sed 's/@.*//' | LC_ALL=C sort -u | while read -r sym; do
+  # Without the markers a linker may add at the ends of the data (GNU ld does, mold does not).
+  nm -D --defined-only "$lib" | awk '{print $3}' | sed 's/@.*//' | grep -vxE '__bss_start|_edata|_end' |
+    LC_ALL=C sort -u | while read -r sym; do
     echo " $sym@Base ${since[$sym]:-$version}"
   done
 } >"$symbols.new"

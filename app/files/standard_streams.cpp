@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/files/command_name.h"
 #include "app/files/system_calls.h"
 
 namespace {
@@ -65,10 +66,11 @@ int WithStandardStreamsChecked(int exitCode) {
   const bool outputFailed = CloseFailed(stdout, &closeError) || gWriteError[STDOUT_FILENO] != 0;
   if (outputFailed) {
     const int reason = gWriteError[STDOUT_FILENO] != 0 ? gWriteError[STDOUT_FILENO] : closeError;
+    const QByteArray command = CommandName().toLocal8Bit();
     if (reason != 0)
-      std::fprintf(stderr, "Settings: write error: %s\n", std::strerror(reason));
+      std::fprintf(stderr, "%s: write error: %s\n", command.constData(), std::strerror(reason));
     else
-      std::fprintf(stderr, "Settings: write error\n");
+      std::fprintf(stderr, "%s: write error\n", command.constData());
   }
   // Standard error stays open: what the run-time still has to say as the program ends (a
   // sanitizer's report) goes there.

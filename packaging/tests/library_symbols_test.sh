@@ -10,7 +10,9 @@ source "$(dirname "$0")/common.sh"
 [ -f "$lib" ] || fail "$lib is not built"
 [ -f "$symbols" ] || fail "no symbols file $symbols"
 
-have=$(nm -D --defined-only "$lib" | awk '{print $3}' | sed 's/@.*//' | sort -u)
+# The markers a linker may add at the ends of the data (GNU ld does, mold does not) are no part of
+# the library's interface.
+have=$(nm -D --defined-only "$lib" | awk '{print $3}' | sed 's/@.*//' | grep -vxE '__bss_start|_edata|_end' | sort -u)
 want=$(sed -n 's/^ \([^ ]*\)@Base .*/\1/p' "$symbols" | sort -u)
 [ -n "$want" ] || fail "the symbols file lists no symbol"
 if [ "$have" != "$want" ]; then

@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/files/command_name.h"
 #include "app/startup/single_instance.h"
 
 namespace {
@@ -404,7 +405,8 @@ TEST(SingleInstanceProgram, OpensItsOwnWindowBesideAJammedSocket) {
   program.start(QStringLiteral(SETTINGS_PROGRAM), QStringList{});
   ASSERT_TRUE(program.waitForStarted(kGiveUpMs));
   QByteArray err;
-  const QByteArray expected = "Settings: nobody takes connections on " + QFile::encodeName(socket);
+  const QByteArray expected =
+      CommandName().toUtf8() + ": nobody takes connections on " + QFile::encodeName(socket);
   EXPECT_TRUE(QTest::qWaitFor(
       [&] {
         err += program.readAllStandardError();
