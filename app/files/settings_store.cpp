@@ -169,8 +169,9 @@ void TSettingsFile::Parse(const QByteArray& bytes) {
     if (raw.endsWith('\r')) raw.chop(1);
     // The last line break ends the file; it does not start an empty line.
     if (i == lines.size() - 1 && raw.isEmpty()) break;
-    // Each line is decoded on its own, so that a line of bytes that are not text is named.
-    QStringDecoder decoder(QStringDecoder::Utf8);
+    // Each line is decoded on its own, so that a line of bytes that are not text is named; a
+    // sequence cut off at the line's end is an error too, not a state kept for a next part.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString line = decoder.decode(raw);
     const QString trimmed = line.trimmed();
     const auto bad = [&] {

@@ -68,7 +68,8 @@ TEST(ProductPage, MenuBarListsTheCirclesAndTheCardAndPlanCommands) {
   EXPECT_EQ(Captions(page.form->MainMenu1->actions()),
             (QStringList{"&File", "&Edit", "&View", "&Settings", "&Options", "&Help"}));
   EXPECT_EQ(Captions(page.form->File1->actions()),
-            (QStringList{"&Print Jumper Card...", "E&xport Jumper Card...", "", "&Exit"}));
+            (QStringList{"&Open Plan...", "Save Plan &As...", "Apply at Every &Start...", "",
+                         "&Print Jumper Card...", "E&xport Jumper Card...", "", "&Exit"}));
   // The plan command follows the circle's entry, below a separator, once the circle has
   // made the menu.
   QMenu* settings = page.form->MainMenu1->actions().at(3)->menu();

@@ -483,7 +483,8 @@ TEST(TheProgramOnce, OutputThatCannotBeWrittenEndsWithExitCode1) {
     ASSERT_TRUE(program.waitForFinished(60000)) << "the program must end by itself";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 1) << command.join(u' ').toStdString();
-    EXPECT_EQ(program.readAllStandardError(), CommandName().toUtf8() + ": write error: No space left on device\n")
+    EXPECT_EQ(program.readAllStandardError(),
+              CommandName().toUtf8() + ": write error: No space left on device\n")
         << command.join(u' ').toStdString();
   }
 }

@@ -42,10 +42,13 @@ TEST(MainForm, DeclaredMenuHoldsFileEditViewAndHelp) {
   auto form = NewForm();
   EXPECT_EQ(Captions(form->MainMenu1->actions()), (QStringList{"&File", "&Edit", "&View", "&Help"}));
   EXPECT_EQ(Captions(form->Edit1->actions()), (QStringList{"&Undo", "&Redo"}));
-  // The jumper card's commands come before Exit, set apart by a separator.
+  // The plan as a file first, then the jumper card's commands, then Exit, each group set apart by
+  // a separator.
   EXPECT_EQ(Captions(form->File1->actions()),
-            (QStringList{"&Print Jumper Card...", "E&xport Jumper Card...", "", "&Exit"}));
-  EXPECT_TRUE(form->File1->actions().at(2)->isSeparator());
+            (QStringList{"&Open Plan...", "Save Plan &As...", "Apply at Every &Start...", "",
+                         "&Print Jumper Card...", "E&xport Jumper Card...", "", "&Exit"}));
+  EXPECT_TRUE(form->File1->actions().at(3)->isSeparator());
+  EXPECT_TRUE(form->File1->actions().at(6)->isSeparator());
   EXPECT_EQ(Captions(form->Help1->actions()),
             (QStringList{"&User Guide", "H&ow to use this program", "&Technical Support"}));
   EXPECT_EQ(form->Exit2->objectName(), QStringLiteral("Exit2"));

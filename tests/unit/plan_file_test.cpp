@@ -68,7 +68,7 @@ TEST(PlanFile, FilesThatAreNoPlanAreRefusedWithTheReason) {
       {Write(folder, QStringLiteral("large.ini"), large), "large"},
       {Write(folder, QStringLiteral("latin1.ini"), "[Plan]\nVersion=1\n\xe9\n"), "does not hold settings"},
       {Write(folder, QStringLiteral("line.ini"), "[Plan]\nVersion=1\nnot a setting\n"),
-       "does not hold settings (line 3)"},
+       "does not hold settings (line 3: \"not a setting\")"},
       {Write(folder, QStringLiteral("settings.ini"), "[ChannelPlan]\nA=rs232\n"), "no [Plan] Version"},
       {Write(folder, QStringLiteral("later.ini"), QByteArray(kGood).replace("Version=1", "Version=2")),
        "version 2, written by a later version"},
