@@ -56,15 +56,15 @@ TBoardScroller::TBoardScroller(QScrollArea* area, TBoardImage* board, QObject* p
   FFollowTimer.setInterval(0);
   connect(&FFollowTimer, &QTimer::timeout, this, [this] { Guarded(this, [this] { FollowPopups(); }); });
   if (FArea == nullptr) return;
-  connect(FArea->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { FollowPopupsSoon(); });
-  connect(FArea->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { FollowPopupsSoon(); });
+  connect(Area()->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { FollowPopupsSoon(); });
+  connect(Area()->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { FollowPopupsSoon(); });
   // Tab reaches the board, and so do the scrolling keys; a click on the board itself (its
   // circles pin their popups) leaves the focus where it is.
-  FArea->setFocusPolicy(Qt::TabFocus);
+  Area()->setFocusPolicy(Qt::TabFocus);
   FFocusFrame = new TFocusFrame(FArea);
   Watch(FArea);
-  Watch(FArea->viewport());
-  if (FArea->widget() != nullptr) Watch(FArea->widget());
+  Watch(Area()->viewport());
+  if (Area()->widget() != nullptr) Watch(Area()->widget());
   Watch(FArea->window());
   if (FBoard != nullptr) {
     Watch(FBoard);
@@ -76,7 +76,7 @@ void TBoardScroller::Watch(QObject* object) { object->installEventFilter(this); 
 
 void TBoardScroller::FitClientToBoard() {
   if (FArea == nullptr || FBoard == nullptr) return;
-  QWidget* client = FArea->widget();
+  QWidget* client = Area()->widget();
   if (client == nullptr || FBoard->parentWidget() != client) return;
   // The board's far corner, where the board lies inside the client area; a board that the
   // middle of the window puts partly outside on the left or top is not reached by scrolling.
@@ -85,13 +85,13 @@ void TBoardScroller::FitClientToBoard() {
   if (client->minimumSize() == needed) return;
   client->setMinimumSize(needed);
   // Resizing now lets the area set its scroll bars before anyone reads them.
-  client->resize(FArea->viewport()->size().expandedTo(needed));
+  client->resize(Area()->viewport()->size().expandedTo(needed));
 }
 
 void TBoardScroller::ScrollBy(QPoint delta) {
   if (FArea == nullptr) return;
-  QScrollBar* h = FArea->horizontalScrollBar();
-  QScrollBar* v = FArea->verticalScrollBar();
+  QScrollBar* h = Area()->horizontalScrollBar();
+  QScrollBar* v = Area()->verticalScrollBar();
   h->setValue(h->value() + delta.x());
   v->setValue(v->value() + delta.y());
 }
@@ -101,7 +101,7 @@ void TBoardScroller::KeepPointDuring(QPoint viewportPoint, const std::function<v
     change();
     return;
   }
-  QWidget* viewport = FArea->viewport();
+  QWidget* viewport = Area()->viewport();
   if (viewportPoint.x() < 0 || viewportPoint.y() < 0) viewportPoint = viewport->rect().center();
   // The point's place on the photograph, as a fraction of the board.
   const QSize before = FBoard->size();
@@ -114,8 +114,8 @@ void TBoardScroller::KeepPointDuring(QPoint viewportPoint, const std::function<v
   const QPoint inClient =
       FBoard->pos() + QPoint(static_cast<int>(std::lround(fraction.x() * after.width())),
                              static_cast<int>(std::lround(fraction.y() * after.height())));
-  FArea->horizontalScrollBar()->setValue(inClient.x() - viewportPoint.x());
-  FArea->verticalScrollBar()->setValue(inClient.y() - viewportPoint.y());
+  Area()->horizontalScrollBar()->setValue(inClient.x() - viewportPoint.x());
+  Area()->verticalScrollBar()->setValue(inClient.y() - viewportPoint.y());
 }
 
 bool TBoardScroller::eventFilter(QObject* watched, QEvent* event) {
@@ -150,9 +150,9 @@ bool TBoardScroller::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
       // An empty place of the page takes the board's view into the keyboard's reach; a press
       // that the board or a label passed on to the page is none.
-      if (watched == FArea->widget() && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-          FArea->widget()->childAt(static_cast<QMouseEvent*>(event)->position().toPoint()) == nullptr)
-        FArea->setFocus(Qt::MouseFocusReason);
+      if (watched == Area()->widget() && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+          Area()->widget()->childAt(static_cast<QMouseEvent*>(event)->position().toPoint()) == nullptr)
+        Area()->setFocus(Qt::MouseFocusReason);
       [[fallthrough]];
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
@@ -160,7 +160,7 @@ bool TBoardScroller::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::Move:
     case QEvent::Resize:
-      if (watched == FArea->viewport()) PlaceFocusFrame();
+      if (watched == Area()->viewport()) PlaceFocusFrame();
       if (watched == FBoard) {
         FitClientToBoard();
         FollowPopupsSoon();
@@ -249,8 +249,8 @@ bool TBoardScroller::Key(QEvent* event) {
     default: break;
   }
   // The arrows and the page keys are the scroll area's own; it knows no corner keys.
-  QScrollBar* h = FArea->horizontalScrollBar();
-  QScrollBar* v = FArea->verticalScrollBar();
+  QScrollBar* h = Area()->horizontalScrollBar();
+  QScrollBar* v = Area()->verticalScrollBar();
   switch (key->key()) {
     case Qt::Key_Home:
       h->setValue(h->minimum());
@@ -285,7 +285,7 @@ bool TBoardScroller::FocusFrameShown() const { return FFocusFrame != nullptr && 
 
 void TBoardScroller::PlaceFocusFrame() {
   if (FFocusFrame == nullptr || FArea == nullptr) return;
-  FFocusFrame->setGeometry(FArea->viewport()->geometry());
+  FFocusFrame->setGeometry(Area()->viewport()->geometry());
   const bool shown = FFocusEarned && FArea->hasFocus();
   if (shown) FFocusFrame->raise();
   FFocusFrame->setVisible(shown);

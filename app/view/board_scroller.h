@@ -26,7 +26,7 @@ class TBoardScroller : public QObject {
  public:
   TBoardScroller(QScrollArea* area, BoardSetup::TBoardImage* board, QObject* parent);
 
-  QScrollArea* Area() const { return FArea; }
+  QScrollArea* Area() const { return static_cast<QScrollArea*>(FArea.data()); }
   bool Panning() const { return FPanning; }
   // Whether the focus frame is on the screen: the area has the focus, and it came from the
   // keyboard or a click (the focus the window hands it on opening shows no frame).
@@ -53,7 +53,9 @@ class TBoardScroller : public QObject {
   void FocusChanged(QEvent* event);
   void PlaceFocusFrame();
 
-  QPointer<QScrollArea> FArea;
+  // Kept as a widget: the filter still sees events of the area while it is being destroyed, when
+  // it is no longer a scroll area; the scroll area's own calls go through Area().
+  QPointer<QWidget> FArea;
   QPointer<BoardSetup::TBoardImage> FBoard;
   bool FSpaceHeld = false;
   bool FPanning = false;
