@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -315,7 +316,10 @@ void TPopupForm::CMMouseLeave() {
 }
 
 bool TPopupForm::event(QEvent* event) {
+  // A page's close handler may destroy the popup while the event is handled.
+  const QPointer<TPopupForm> alive(this);
   const bool result = QWidget::event(event);
+  if (alive == nullptr) return result;
   if (d->FFrameCorrectionPending) {
     switch (event->type()) {
       case QEvent::Show:
