@@ -22,18 +22,45 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The rates the serial driver takes, and whether a test window offers the rate in its list (the
+// usual rates of serial equipment, from 9600 up to the card's 921600).
 struct TBaud {
   int Rate;
   speed_t Code;
+  bool Offered = false;
 };
 
 constexpr TBaud kBauds[] = {
-    {50, B50},           {75, B75},           {110, B110},         {134, B134},         {150, B150},
-    {200, B200},         {300, B300},         {600, B600},         {1200, B1200},       {1800, B1800},
-    {2400, B2400},       {4800, B4800},       {9600, B9600},       {19200, B19200},     {38400, B38400},
-    {57600, B57600},     {115200, B115200},   {230400, B230400},   {460800, B460800},   {500000, B500000},
-    {576000, B576000},   {921600, B921600},   {1000000, B1000000}, {1152000, B1152000}, {1500000, B1500000},
-    {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000}, {3500000, B3500000}, {4000000, B4000000},
+    {50, B50},
+    {75, B75},
+    {110, B110},
+    {134, B134},
+    {150, B150},
+    {200, B200},
+    {300, B300},
+    {600, B600},
+    {1200, B1200},
+    {1800, B1800},
+    {2400, B2400},
+    {4800, B4800},
+    {9600, B9600, true},
+    {19200, B19200, true},
+    {38400, B38400, true},
+    {57600, B57600, true},
+    {115200, B115200, true},
+    {230400, B230400, true},
+    {460800, B460800, true},
+    {500000, B500000},
+    {576000, B576000},
+    {921600, B921600, true},
+    {1000000, B1000000},
+    {1152000, B1152000},
+    {1500000, B1500000},
+    {2000000, B2000000},
+    {2500000, B2500000},
+    {3000000, B3000000},
+    {3500000, B3500000},
+    {4000000, B4000000},
 };
 
 // Writes go in pieces of whole frames; reads take what is there.
@@ -126,6 +153,14 @@ TLineTest::~TLineTest() {
 }
 
 bool TLineTest::KnownBaud(int baud) { return SpeedCode(baud) != B0; }
+
+QList<int> TLineTest::OfferedBauds() {
+  QList<int> offered;
+  for (const TBaud& known : kBauds) {
+    if (known.Offered) offered << known.Rate;
+  }
+  return offered;
+}
 
 bool TLineTest::Open(QString* error) {
   QString problem;

@@ -4,6 +4,7 @@
 
 #include <termios.h>
 
+#include <QList>
 #include <QString>
 #include <atomic>
 #include <cstdint>
@@ -72,6 +73,8 @@ class TLineTest {
 
   // Whether `baud` is a rate the serial driver takes.
   static bool KnownBaud(int baud);
+  // The rates a test window offers, lowest first.
+  static QList<int> OfferedBauds();
 
  private:
   void Close();

@@ -2,7 +2,6 @@
 // under Settings, printing and exporting the card under File, and keeping the plan in the
 // settings store.
 
-#include <QActionEvent>
 #include <QDate>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -17,13 +16,13 @@
 #include "BoardSetup/platform/declare.h"
 #include "BoardSetup/platform/win32_message_box.h"
 #include "BoardSetup/setupctrls/board/board_highlight.h"
+#include "BoardSetup/setupctrls/board/board_image.h"
 #include "BoardSetup/setupctrls/panels/radio_panel.h"
 #include "app/files/checked_file.h"
 #include "app/files/settings_store.h"
 #include "app/page/channel_plan_window.h"
 #include "app/page/main_form.h"
 #include "app/plan/jumper_card.h"
-#include "app/plan/plan_store.h"
 
 using namespace BoardSetup;
 
@@ -34,13 +33,11 @@ const QString kCardFilter = QStringLiteral("PDF document (*.pdf);;PNG picture (*
 }  // namespace
 
 void TMainForm::DeclareCardCommands() {
-  const TSettingsFile store;
-  FPlan = LoadChannelPlan(store);
-  FSavedPlan = FPlan;
+  FDocument = new TPlanDocument(SettingsFilePath(), this);
   // Said once, at the start: the plan then shows its channels as not set, and the file is left
   // as it is until the user has chosen every channel.
-  if (store.Unreadable()) {
-    QTimer::singleShot(0, this, [this, problem = store.Problem()] {
+  if (!FDocument->ReadProblem().isEmpty()) {
+    QTimer::singleShot(0, this, [this, problem = FDocument->ReadProblem()] {
       Application().MessageBox(
           problem + QStringLiteral(
                         ".\n\nThe channel plan shows its channels as not set. The file is left as it is: a "
@@ -49,6 +46,21 @@ void TMainForm::DeclareCardCommands() {
           QStringLiteral("Channel Plan"), MB_OK | MB_ICONEXCLAMATION);
     });
   }
+  connect(FDocument, &TPlanDocument::planChanged, this, [this] {
+    ShowSelectedChannelInPopup();
+    UpdateStatusLine();
+  });
+  connect(FDocument, &TPlanDocument::selectedChannelChanged, this, [this] {
+    ShowSelectedChannelInPopup();
+    UpdateStatusLine();
+  });
+  connect(FDocument, &TPlanDocument::saveTried, this, &TMainForm::PlanSaveTried);
+  connect(FDocument, &TPlanDocument::portsFound, this, [this](const QString& ports) {
+    // Said only when they were kept: a failed save has said so already.
+    if (!FLastDone.startsWith(QLatin1String("Plan saved"))) return;
+    FLastDone = QStringLiteral("Ports found on this computer, saved for the channels: %1").arg(ports);
+    UpdateStatusLine();
+  });
 
   PrintJumperCard1 = new QAction(QStringLiteral("&Print Jumper Card..."), this);
   PrintJumperCard1->setObjectName(QStringLiteral("PrintJumperCard1"));
@@ -64,30 +76,25 @@ void TMainForm::DeclareCardCommands() {
   ChannelPlan1 = new QAction(QStringLiteral("Channel &Plan..."), this);
   ChannelPlan1->setObjectName(QStringLiteral("ChannelPlan1"));
   WireCommand(ChannelPlan1, this, &TMainForm::ChannelPlan1Click);
-  // The Settings menu belongs to the settings circle, which makes it at its first paint.
-  MainMenu1->installEventFilter(this);
+  // The Settings menu belongs to the settings circles, which list themselves in it at their first
+  // paint; the command goes below their entries.
+  for (TBoardHighlight* circle : BoardImage1->findChildren<TBoardHighlight*>()) {
+    if (circle->HighlightType() != SetupCtrls::htSettings) continue;
+    connect(circle, &TBoardHighlight::menuEntryAdded, this, [this](QMenu* menu) {
+      FSettingsMenu = menu;
+      PlacePlanCommand();
+    });
+  }
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == ModePNL && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
     UpdateStatusLine();
-  if (event->type() == QEvent::ActionAdded) {
-    const auto* added = static_cast<QActionEvent*>(event)->action();
-    // A circle adds its entry right after its menu; which menu is the settings circle's is
-    // known once the entry is in, and the command goes below the entries.
-    const bool menuMade = watched == MainMenu1 && FSettingsMenu == nullptr && added->menu() != nullptr;
-    const bool entryAdded = watched == FSettingsMenu && added != ChannelPlan1 && added != FPlanSeparator;
-    if (menuMade || entryAdded) QTimer::singleShot(0, this, [this] { PlacePlanCommand(); });
-  }
   return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::PlacePlanCommand() {
-  if (FSettingsMenu == nullptr) {
-    FSettingsMenu = ModeHLT != nullptr ? ModeHLT->EntryMenu() : nullptr;
-    if (FSettingsMenu == nullptr) return;
-    FSettingsMenu->installEventFilter(this);
-  }
+  if (FSettingsMenu == nullptr) return;
   const QList<QAction*> actions = FSettingsMenu->actions();
   if (!actions.isEmpty() && actions.last() == ChannelPlan1) return;
   if (FPlanSeparator != nullptr) FSettingsMenu->removeAction(FPlanSeparator);
@@ -100,21 +107,10 @@ void TMainForm::PlacePlanCommand() {
   FSettingsMenu->addAction(ChannelPlan1);
 }
 
-void TMainForm::SetPlan(const TChannelPlan& plan) {
-  FPlan = plan;
-  if (FPlanWindow != nullptr && !(FPlanWindow->Plan() == FPlan)) FPlanWindow->SetPlan(FPlan);
-  ShowSelectedChannelInPopup();
-  SavePlan(TSettingsFile::TUnreadable::Keep);
-}
-
-void TMainForm::SavePlan(TSettingsFile::TUnreadable unreadable) {
-  QString error;
-  // Only the channels changed since the last save are written into the file as it is now, so a
-  // channel that another program saved meanwhile keeps its value, and so does everything else.
-  switch (SaveChannelPlan(SettingsFilePath(), FSavedPlan, FPlan, &error, unreadable)) {
+void TMainForm::PlanSaveTried(TSettingsFile::TSaved outcome, const QString& error) {
+  switch (outcome) {
     case TSettingsFile::TSaved::Saved:
-      FSavedPlan = FPlan;
-      FLastDone = QStringLiteral("Plan saved to %1").arg(SettingsFilePath());
+      FLastDone = QStringLiteral("Plan saved to %1").arg(FDocument->SettingsPath());
       if (FSaveProblemBox) FSaveProblemBox->close();
       UpdateStatusLine();
       return;
@@ -151,8 +147,7 @@ void TMainForm::AskAboutUnreadableSettings(const QString& problem) {
     FSaveProblemBox->setEscapeButton(keep);
     // The answer is acted on once the box has gone, so a question it leads to stands alone.
     connect(retry, &QPushButton::clicked, this, [this] {
-      QTimer::singleShot(0, this,
-                         [this] { Guarded(this, [this] { SavePlan(TSettingsFile::TUnreadable::Keep); }); });
+      QTimer::singleShot(0, this, [this] { Guarded(this, [this] { FDocument->Save(); }); });
     });
     connect(replace, &QPushButton::clicked, this, [this] {
       QTimer::singleShot(0, this, [this] { Guarded(this, [this] { ReplaceSettingsFile(); }); });
@@ -168,10 +163,10 @@ void TMainForm::AskAboutUnreadableSettings(const QString& problem) {
 }
 
 void TMainForm::ReplaceSettingsFile() {
-  const TSettingsFile current(SettingsFilePath());
+  const TSettingsFile current(FDocument->SettingsPath());
   if (!current.Unreadable()) {
     // Mended meanwhile: nothing of it is lost.
-    SavePlan(TSettingsFile::TUnreadable::Keep);
+    FDocument->Save();
     return;
   }
   const int answer = Application().MessageBox(
@@ -183,7 +178,7 @@ void TMainForm::ReplaceSettingsFile() {
     AskAboutUnreadableSettings(current.Problem());
     return;
   }
-  SavePlan(TSettingsFile::TUnreadable::Replace);
+  FDocument->Save(TSettingsFile::TUnreadable::Replace);
 }
 
 void TMainForm::ShowSettingsSaveFailure(const QString& error) {
@@ -199,10 +194,7 @@ void TMainForm::ShowSettingsSaveFailure(const QString& error) {
 
 void TMainForm::ChannelPlan1Click(QObject* /*Sender*/) {
   if (FPlanWindow == nullptr) {
-    FPlanWindow = new TChannelPlanWindow(this, BoardImage1, FPlan);
-    FPlanWindow->SelectChannel(FSelectedChannel);
-    FPlanWindow->SetOnPlanChanged([this](const TChannelPlan& plan) { ChangePlan(plan); });
-    FPlanWindow->SetOnChannelSelected([this](int channel) { SelectChannel(channel); });
+    FPlanWindow = new TChannelPlanWindow(this, BoardImage1, FDocument);
   }
   FPlanWindow->show();
   FPlanWindow->raise();
@@ -210,7 +202,7 @@ void TMainForm::ChannelPlan1Click(QObject* /*Sender*/) {
 }
 
 void TMainForm::PrintJumperCard1Click(QObject* /*Sender*/) {
-  if (const QString unset = FPlan.UnsetChannelsText(); !unset.isEmpty()) {
+  if (const QString unset = Plan().UnsetChannelsText(); !unset.isEmpty()) {
     Application().MessageBox(unset + QStringLiteral(" (Settings, Channel Plan)."),
                              QStringLiteral("Print Jumper Card"), MB_OK | MB_ICONEXCLAMATION);
     return;
@@ -228,11 +220,11 @@ void TMainForm::PrintJumperCard1Click(QObject* /*Sender*/) {
     return;
   }
   // The painter starts at the printable area's corner, which is where the card goes.
-  PaintJumperCard(painter, QRectF(0, 0, printer.width(), printer.height()), FPlan, QDate::currentDate());
+  PaintJumperCard(painter, QRectF(0, 0, printer.width(), printer.height()), Plan(), QDate::currentDate());
 }
 
 void TMainForm::ExportJumperCard1Click(QObject* /*Sender*/) {
-  if (const QString unset = FPlan.UnsetChannelsText(); !unset.isEmpty()) {
+  if (const QString unset = Plan().UnsetChannelsText(); !unset.isEmpty()) {
     Application().MessageBox(unset + QStringLiteral(" (Settings, Channel Plan)."),
                              QStringLiteral("Export Jumper Card"), MB_OK | MB_ICONEXCLAMATION);
     return;
@@ -258,7 +250,7 @@ void TMainForm::ExportJumperCard1Click(QObject* /*Sender*/) {
 
 bool TMainForm::ExportJumperCardTo(const QString& fileName) {
   QString error;
-  if (ExportJumperCard(fileName, FPlan, QDate::currentDate(), &error)) {
+  if (ExportJumperCard(fileName, Plan(), QDate::currentDate(), &error)) {
     FLastDone = QStringLiteral("Card exported to %1").arg(fileName);
     UpdateStatusLine();
     return true;

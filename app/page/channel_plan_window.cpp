@@ -50,13 +50,13 @@ class TRowsArea : public QScrollArea {
 
 }  // namespace
 
-TChannelPlanWindow::TChannelPlanWindow(QWidget* parent, TBoardImage* board, const TChannelPlan& plan)
-    : QDialog(parent), FPlan(plan) {
+TChannelPlanWindow::TChannelPlanWindow(QWidget* parent, TBoardImage* board, TPlanDocument* document)
+    : QDialog(parent), FDocument(document) {
   setObjectName(QStringLiteral("ChannelPlanWindow"));
   setWindowTitle(QStringLiteral("Channel Plan"));
   setModal(false);
 
-  FPorts = new TChannelPortControls(this, [this] { return FPlan; });
+  FPorts = new TChannelPortControls(this, document);
   auto* layout = new QVBoxLayout(this);
   auto* rows = new QWidget;
   auto* grid = new QGridLayout(rows);
@@ -102,7 +102,9 @@ TChannelPlanWindow::TChannelPlanWindow(QWidget* parent, TBoardImage* board, cons
   }
 
   if (board != nullptr) FMark = new TBoardMark(board);
-  SetPlan(FPlan);
+  connect(document, &TPlanDocument::planChanged, this, &TChannelPlanWindow::ShowRows);
+  connect(document, &TPlanDocument::selectedChannelChanged, this, &TChannelPlanWindow::ShowSelection);
+  ShowRows();
   ShowSelection();
   FitToScreen();
 }
@@ -180,17 +182,17 @@ QWidget* TChannelPlanWindow::BuildBlock(int channel, QWidget* parent) {
   return block;
 }
 
-void TChannelPlanWindow::SetPlan(const TChannelPlan& plan) {
-  FPlan = plan;
+void TChannelPlanWindow::ShowRows() {
   for (int channel = 0; channel < kChannelCount; ++channel) ShowRow(channel);
 }
 
 void TChannelPlanWindow::ShowRow(int channel) {
-  const TChannelMode mode = FPlan.Mode(channel);
+  const TChannelPlan& plan = Plan();
+  const TChannelMode mode = plan.Mode(channel);
   TRow& row = FRows[channel];
-  row.Jumpers.Show(FPlan.ShownPlacement(channel));
-  if (channel == FSelected && FMark) FMark->SetNotSet(!FPlan.IsSet(channel));
-  if (!FPlan.IsSet(channel)) {
+  row.Jumpers.Show(plan.ShownPlacement(channel));
+  if (channel == SelectedChannel() && FMark) FMark->SetNotSet(!plan.IsSet(channel));
+  if (!plan.IsSet(channel)) {
     // The saved value could not be read: no entry is chosen, and the mark says so until the user
     // chooses one. The card cannot be printed meanwhile.
     row.List->setCurrentIndex(-1);
@@ -198,13 +200,13 @@ void TChannelPlanWindow::ShowRow(int channel) {
     const QColor notSet = ReadableOn(QColor(0xb0, 0, 0), row.Mark->palette().color(QPalette::Window));
     row.Mark->setStyleSheet(QStringLiteral("color: %1; font-weight: bold").arg(notSet.name()));
     row.Mark->setToolTip(
-        QStringLiteral("The saved value \"%1\" could not be read as a mode").arg(FPlan.UnreadValue(channel)));
+        QStringLiteral("The saved value \"%1\" could not be read as a mode").arg(plan.UnreadValue(channel)));
     return;
   }
   row.List->setCurrentIndex(mode.EntryIndex());
   row.Mark->setStyleSheet(QString());
-  row.Mark->setText(FPlan.DiffersFromFactory(channel) ? QStringLiteral("Changed from factory") : QString());
-  row.Mark->setToolTip(FPlan.DiffersFromFactory(channel)
+  row.Mark->setText(plan.DiffersFromFactory(channel) ? QStringLiteral("Changed from factory") : QString());
+  row.Mark->setToolTip(plan.DiffersFromFactory(channel)
                            ? QStringLiteral("The card leaves the factory in RS 232 Mode")
                            : QString());
 }
@@ -212,50 +214,35 @@ void TChannelPlanWindow::ShowRow(int channel) {
 void TChannelPlanWindow::ListChosen(int channel) {
   SelectChannel(channel);
   const auto mode = TChannelMode::FromEntry(FRows[channel].List->currentIndex());
-  if (!mode || (FPlan.IsSet(channel) && *mode == FPlan.Mode(channel))) return;
-  FPlan.SetMode(channel, *mode);
-  ShowRow(channel);
-  Changed();
+  if (!mode || (Plan().IsSet(channel) && *mode == Plan().Mode(channel))) return;
+  TChannelPlan plan = Plan();
+  plan.SetMode(channel, *mode);
+  FDocument->ChangePlan(plan);
 }
 
 void TChannelPlanWindow::DrawingClicked(int channel, TModeJumper jumper) {
   SelectChannel(channel);
   // The drawing has changed its own state already; the rules move the others.
   const int entry = JumperClicked(FRows[channel].Jumpers, jumper);
-  FPlan.SetMode(channel, *TChannelMode::FromEntry(entry));
+  TChannelPlan plan = Plan();
+  plan.SetMode(channel, *TChannelMode::FromEntry(entry));
+  FDocument->ChangePlan(plan);
+  // A click that leaves the mode as it was is no change: the row shows the plan again.
   ShowRow(channel);
-  Changed();
-}
-
-void TChannelPlanWindow::Changed() {
-  if (FOnPlanChanged) FOnPlanChanged(FPlan);
 }
 
 void TChannelPlanWindow::SameAsA() {
-  TChannelPlan plan = FPlan;
+  TChannelPlan plan = Plan();
   plan.SameAsFirst();
-  if (plan == FPlan) return;
-  SetPlan(plan);
-  Changed();
+  FDocument->ChangePlan(plan);
 }
 
-void TChannelPlanWindow::ResetToFactory() {
-  if (FPlan.IsFactory()) return;
-  SetPlan(TChannelPlan());
-  Changed();
-}
-
-void TChannelPlanWindow::SelectChannel(int channel) {
-  if (channel < 0 || channel >= kChannelCount || channel == FSelected) return;
-  FSelected = channel;
-  ShowSelection();
-  if (FOnChannelSelected) FOnChannelSelected(channel);
-}
+void TChannelPlanWindow::ResetToFactory() { FDocument->ChangePlan(TChannelPlan()); }
 
 void TChannelPlanWindow::ShowSelection() {
   for (int channel = 0; channel < kChannelCount; ++channel) {
     QFrame* frame = FRows[channel].Frame;
-    const bool selected = channel == FSelected;
+    const bool selected = channel == SelectedChannel();
     frame->setFrameStyle(selected ? QFrame::Box | QFrame::Plain : QFrame::StyledPanel | QFrame::Raised);
     // A heavier plain box: its colour would pass on to the row's texts.
     frame->setLineWidth(selected ? 2 : 1);
@@ -265,8 +252,8 @@ void TChannelPlanWindow::ShowSelection() {
 
 void TChannelPlanWindow::UpdateBoardMark() {
   if (!FMark) return;
-  FMark->SetNotSet(!FPlan.IsSet(FSelected));
-  FMark->SetPhotoRect(isVisible() ? ChannelBlockOnPhoto(FSelected) : QRect());
+  FMark->SetNotSet(!Plan().IsSet(SelectedChannel()));
+  FMark->SetPhotoRect(isVisible() ? ChannelBlockOnPhoto(SelectedChannel()) : QRect());
 }
 
 bool TChannelPlanWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -288,7 +275,7 @@ void TChannelPlanWindow::showEvent(QShowEvent* event) {
   // Placed at every opening: the board and the popups may have moved since.
   PlaceClearOfTheBlocks();
   // The window opens on the row it showed last, so the focus does not select another.
-  FRows[FSelected].List->setFocus();
+  FRows[SelectedChannel()].List->setFocus();
   UpdateBoardMark();
 }
 

@@ -9,10 +9,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <array>
-#include <functional>
 
 #include "app/plan/channel_mode_jumpers.h"
 #include "app/plan/channel_plan.h"
+#include "app/ports/plan_document.h"
 #include "app/view/board_mark.h"
 #include "app/view/page_font.h"
 
@@ -24,27 +24,20 @@ class TChannelPortControls;
 // The channel plan: one row per channel with its mode list and its jumper block, kept in
 // step by the same rules as the mode popup, and a mark on rows set otherwise than the
 // factory. The selected row's block is marked on the board photograph while the window is
-// open. The window shows its owner's plan: every change made here is handed to OnPlanChanged,
-// whose owner applies it (one undo step) and hands the plan back through SetPlan.
+// open. The window shows the program's one plan document and follows it: every change made
+// here is a change of the document (one undo step), and every change of the document, made
+// here or elsewhere, shows here.
 class TChannelPlanWindow : public QDialog {
   Q_OBJECT
 
  public:
-  using TPlanEvent = std::function<void(const TChannelPlan&)>;
-
   // `board` may be null: then nothing is marked.
-  TChannelPlanWindow(QWidget* parent, BoardSetup::TBoardImage* board, const TChannelPlan& plan);
+  TChannelPlanWindow(QWidget* parent, BoardSetup::TBoardImage* board, TPlanDocument* document);
 
-  const TChannelPlan& Plan() const { return FPlan; }
-  // Shows `plan` in every row; raises no change event.
-  void SetPlan(const TChannelPlan& plan);
-
-  void SetOnPlanChanged(TPlanEvent event) { FOnPlanChanged = std::move(event); }
-  // Told the channel the user selects in the window.
-  void SetOnChannelSelected(std::function<void(int)> event) { FOnChannelSelected = std::move(event); }
-
-  int SelectedChannel() const { return FSelected; }
-  void SelectChannel(int channel);
+  TPlanDocument* Document() const { return FDocument; }
+  const TChannelPlan& Plan() const { return FDocument->Plan(); }
+  int SelectedChannel() const { return FDocument->SelectedChannel(); }
+  void SelectChannel(int channel) { FDocument->SelectChannel(channel); }
 
   // The parts of a row, for the window's users and tests.
   QComboBox* ModeList(int channel) const { return FRows.at(channel).List; }
@@ -81,7 +74,7 @@ class TChannelPlanWindow : public QDialog {
   void DrawingClicked(int channel, TModeJumper jumper);
   // Shows the plan's mode in the row's list, drawings and mark.
   void ShowRow(int channel);
-  void Changed();
+  void ShowRows();
   void SameAsA();
   void ResetToFactory();
   void ShowSelection();
@@ -92,16 +85,13 @@ class TChannelPlanWindow : public QDialog {
   void FitToScreen();
   void PlaceClearOfTheBlocks();
 
-  TChannelPlan FPlan;
+  TPlanDocument* FDocument;
   // The main window's font, found once for all the blocks' names.
   QFont FPageFont = PageFont();
   std::array<TRow, kChannelCount> FRows{};
-  int FSelected = 0;
   QPushButton* FSameAsA = nullptr;
   QPushButton* FReset = nullptr;
   QPushButton* FClose = nullptr;
   QPointer<TBoardMark> FMark;
   TChannelPortControls* FPorts = nullptr;
-  TPlanEvent FOnPlanChanged;
-  std::function<void(int)> FOnChannelSelected;
 };

@@ -15,7 +15,6 @@
 #include "app/page/main_form.h"
 #include "app/page/user_guide.h"
 #include "app/plan/channel_blocks.h"
-#include "app/plan/plan_change.h"
 #include "app/view/board_mark.h"
 #include "app/view/view_zoom.h"
 
@@ -59,16 +58,15 @@ class TActionKeysPastField : public QObject {
 }  // namespace
 
 void TMainForm::DeclareEditMenu() {
-  FUndoStack = new QUndoStack(this);
   Edit1 = new QMenu(QStringLiteral("&Edit"), MainMenu1);
   Edit1->setObjectName(QStringLiteral("Edit1"));
   // Between File and View.
   const QList<QAction*> menus = MainMenu1->actions();
   MainMenu1->insertMenu(menus.size() > 1 ? menus.at(1) : nullptr, Edit1);
-  Undo1 = FUndoStack->createUndoAction(this, QStringLiteral("&Undo"));
+  Undo1 = UndoStack()->createUndoAction(this, QStringLiteral("&Undo"));
   Undo1->setObjectName(QStringLiteral("Undo1"));
   Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-  Redo1 = FUndoStack->createRedoAction(this, QStringLiteral("&Redo"));
+  Redo1 = UndoStack()->createRedoAction(this, QStringLiteral("&Redo"));
   Redo1->setObjectName(QStringLiteral("Redo1"));
   Redo1->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
   Edit1->addAction(Undo1);
@@ -118,13 +116,14 @@ void TMainForm::DeclareStatusLine() {
 void TMainForm::UpdateStatusLine() {
   if (FStatusChannel == nullptr) return;
   const bool popupOpen = ModePNL != nullptr && ModePNL->isVisible();
-  const QString letter = TChannelPlan::ChannelLetter(FSelectedChannel);
-  const QString mode = FPlan.ShownModeName(FSelectedChannel);
+  const int channel = SelectedChannel();
+  const QString letter = TChannelPlan::ChannelLetter(channel);
+  const QString mode = Plan().ShownModeName(channel);
   FStatusChannel->setText(popupOpen ? QStringLiteral("Mode Settings: channel %1, %2").arg(letter, mode)
                                     : QStringLiteral("Channel %1: %2").arg(letter, mode));
   if (FModeMark != nullptr) {
-    FModeMark->SetPhotoRect(popupOpen ? ChannelBlockOnPhoto(FSelectedChannel) : QRect());
-    FModeMark->SetNotSet(!FPlan.IsSet(FSelectedChannel));
+    FModeMark->SetPhotoRect(popupOpen ? ChannelBlockOnPhoto(channel) : QRect());
+    FModeMark->SetNotSet(!Plan().IsSet(channel));
   }
   const double zoom = BoardImage1 != nullptr ? BoardImage1->Zoom() : 1.0;
   const bool fitted = ViewZoom != nullptr && ViewZoom->FitToWindow();
@@ -142,24 +141,11 @@ QString TMainForm::StatusText() const {
   return parts.join(QStringLiteral(" | "));
 }
 
-void TMainForm::ChangePlan(const TChannelPlan& plan) {
-  if (plan == FPlan) return;
-  // Pushing applies the change.
-  FUndoStack->push(new TPlanChange(FPlan, plan, [this](const TChannelPlan& applied) { SetPlan(applied); }));
-}
-
-void TMainForm::SelectChannel(int channel) {
-  if (channel < 0 || channel >= kChannelCount || channel == FSelectedChannel) return;
-  FSelectedChannel = channel;
-  if (FPlanWindow != nullptr) FPlanWindow->SelectChannel(channel);
-  ShowSelectedChannelInPopup();
-  UpdateStatusLine();
-}
-
 void TMainForm::ShowSelectedChannelInPopup() {
   if (modeCOMBO == nullptr) return;
-  const TChannelMode mode = FPlan.Mode(FSelectedChannel);
-  const bool set = FPlan.IsSet(FSelectedChannel);
+  const int channel = SelectedChannel();
+  const TChannelMode mode = Plan().Mode(channel);
+  const bool set = Plan().IsSet(channel);
   // A channel without a mode selects no entry; the empty field says "Not set", and no entry
   // stands for it, so none can be chosen.
   if (QLineEdit* field = modeCOMBO->lineEdit())
@@ -170,15 +156,15 @@ void TMainForm::ShowSelectedChannelInPopup() {
   } else if (modeCOMBO->currentIndex() != mode.EntryIndex() || modeCOMBO->currentText() != mode.Name()) {
     modeCOMBO->setCurrentIndex(mode.EntryIndex());
   }
-  const TModePlacement shown = FPlan.ShownPlacement(FSelectedChannel);
+  const TModePlacement shown = Plan().ShownPlacement(channel);
   if (!(ModeJumpers().Placement() == shown)) ModeJumpers().Show(shown);
 }
 
 void TMainForm::PopupModeChosen(int entry) {
   const auto mode = TChannelMode::FromEntry(entry);
   if (!mode) return;
-  TChannelPlan plan = FPlan;
-  plan.SetMode(FSelectedChannel, *mode);
+  TChannelPlan plan = Plan();
+  plan.SetMode(SelectedChannel(), *mode);
   ChangePlan(plan);
 }
 

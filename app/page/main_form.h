@@ -15,6 +15,7 @@
 #include "app/files/settings_store.h"
 #include "app/plan/channel_mode_jumpers.h"
 #include "app/plan/channel_plan.h"
+#include "app/ports/plan_document.h"
 
 namespace BoardSetup {
 class TBoardImage;
@@ -115,22 +116,20 @@ class TMainForm : public QMainWindow {
   // Writes the current plan and ports to `fileName`; reports a failure in a message box.
   bool SavePlanTo(const QString& fileName);
 
-  // The plan of all four channels, as loaded at start and changed in the plan window, which
-  // edits this one.
-  const TChannelPlan& Plan() const { return FPlan; }
-  // Takes a new plan and saves the channels that changed; a failed save is reported once.
-  void SetPlan(const TChannelPlan& plan);
+  // The plan of all four channels, which every window of the program shows and edits.
+  TPlanDocument* Document() const { return FDocument; }
+  const TChannelPlan& Plan() const { return FDocument->Plan(); }
   // The Channel Plan question shown while the settings file cannot be read and a change is kept
   // unsaved (Retry, Replace File..., Keep Unsaved), or null.
   QMessageBox* SaveProblemBox() const { return FSaveProblemBox; }
   // Tells the user that a settings save failed, the first time one does in this run.
   void ShowSettingsSaveFailure(const QString& error);
-  // A change the user made: one step on the undo stack, then applied as SetPlan does.
-  void ChangePlan(const TChannelPlan& plan);
-  QUndoStack* UndoStack() const { return FUndoStack; }
+  // A change the user made: one step on the plan's undo stack, saved at once.
+  void ChangePlan(const TChannelPlan& plan) { FDocument->ChangePlan(plan); }
+  QUndoStack* UndoStack() const { return FDocument->UndoStack(); }
   // The channel the Mode Settings popup and the plan window show and edit (0 for A).
-  int SelectedChannel() const { return FSelectedChannel; }
-  void SelectChannel(int channel);
+  int SelectedChannel() const { return FDocument->SelectedChannel(); }
+  void SelectChannel(int channel) { FDocument->SelectChannel(channel); }
   // The main window's status line: the channel, the zoom, what was last saved or exported.
   QString StatusText() const;
   void UserGuide1Click(QObject* Sender);
@@ -167,8 +166,8 @@ class TMainForm : public QMainWindow {
   void DeclareEditMenu();
   void DeclareStatusLine();
   void UpdateStatusLine();
-  // Saves the plan's changes since the last save and tells the status line what happened.
-  void SavePlan(TSettingsFile::TUnreadable unreadable);
+  // Tells the status line what a save of the plan did, and asks or warns when it did not save.
+  void PlanSaveTried(TSettingsFile::TSaved outcome, const QString& error);
   // The settings file could not be read at a save: asks whether to retry or replace it.
   void AskAboutUnreadableSettings(const QString& problem);
   // Replaces the unreadable settings file once the user has confirmed what is lost.
@@ -183,10 +182,7 @@ class TMainForm : public QMainWindow {
   void PlacePlanCommand();
 
   QWidget* FClient = nullptr;
-  TChannelPlan FPlan;
-  // The plan as the settings file holds it, as far as this window knows: what was read at
-  // start, then what it saved last.
-  TChannelPlan FSavedPlan;
+  TPlanDocument* FDocument = nullptr;
   TChannelPlanWindow* FPlanWindow = nullptr;
   QMenu* FSettingsMenu = nullptr;
   QAction* FPlanSeparator = nullptr;
@@ -195,8 +191,6 @@ class TMainForm : public QMainWindow {
   // The problem for which the user chose to keep a change unsaved.
   QString FKeptUnsavedFor;
   QString FAskedAbout;
-  QUndoStack* FUndoStack = nullptr;
-  int FSelectedChannel = 0;
   QLabel* FStatusChannel = nullptr;
   QLabel* FStatusZoom = nullptr;
   QLabel* FStatusDone = nullptr;

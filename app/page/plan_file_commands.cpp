@@ -19,9 +19,7 @@
 #include "BoardSetup/platform/win32_message_box.h"
 #include "app/files/checked_file.h"
 #include "app/files/settings_store.h"
-#include "app/page/channel_plan_window.h"
 #include "app/page/main_form.h"
-#include "app/ports/channel_port_controls.h"
 #include "app/ports/channel_ports.h"
 #include "app/ports/plan_file.h"
 #include "serial/serial_port_list.h"
@@ -86,16 +84,11 @@ void TMainForm::DeclarePlanFileCommands() {
 
 namespace {
 
-// The plan as the window has it: its modes, and the ports the plan window shows (or the ones
-// it would show).
-TPlanFile CurrentPlanFile(const TMainForm& form) {
-  TPlanFile plan{form.Plan(), {}};
-  if (form.PlanWindow() != nullptr && form.PlanWindow()->PortControls() != nullptr) {
-    plan.Ports = form.PlanWindow()->PortControls()->Ports();
-  } else {
-    plan.Ports = LoadOrProposeChannelPorts(TSettingsFile(), ListSerialPorts());
-  }
-  return plan;
+// The plan as every window shows it: its modes, and its ports once the ports found on this
+// machine have been looked at, as the plan window does when it opens.
+TPlanFile CurrentPlanFile(TPlanDocument& document) {
+  if (!document.PortsListed()) document.TakeAvailablePorts(ListSerialPorts());
+  return document.State();
 }
 
 QString PlanFolder() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
@@ -121,18 +114,12 @@ bool TMainForm::OpenPlanFrom(const QString& fileName) {
                              QStringLiteral("Open Plan"), MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
-  ChangePlan(plan.Plan);
-  // The ports are kept beside the plan in the settings file, as the plan window keeps them.
-  if (FPlanWindow != nullptr && FPlanWindow->PortControls() != nullptr) {
-    FPlanWindow->PortControls()->SetPorts(plan.Ports);
-  } else {
-    const TSettingsFile store;
-    const std::optional<TChannelPorts> saved =
-        HasChannelPorts(store) ? std::optional(LoadChannelPorts(store)) : std::nullopt;
-    if (SaveChannelPorts(SettingsFilePath(), saved, plan.Ports, &error) == TSettingsFile::TSaved::Failed)
-      ShowSettingsSaveFailure(error);
-  }
-  FLastDone = QStringLiteral("Plan opened from %1").arg(ShownName(fileName));
+  // One step: Undo puts back the modes and the ports as they were before the file.
+  const QString before = FLastDone;
+  FDocument->ChangeAll(plan, QStringLiteral("Open Plan %1").arg(QFileInfo(fileName).fileName()));
+  // A save that failed on the way stays on the status line.
+  if (FLastDone == before || FLastDone.startsWith(QLatin1String("Plan saved")))
+    FLastDone = QStringLiteral("Plan opened from %1").arg(ShownName(fileName));
   UpdateStatusLine();
   return true;
 }
@@ -146,7 +133,7 @@ void TMainForm::SavePlanAs1Click(QObject* /*Sender*/) {
 }
 
 bool TMainForm::SavePlanTo(const QString& fileName) {
-  const TPlanFile plan = CurrentPlanFile(*this);
+  const TPlanFile plan = CurrentPlanFile(*FDocument);
   QString error;
   if (!plan.Plan.AllSet()) {
     error = QStringLiteral("The plan is not complete. %1").arg(plan.Plan.UnsetChannelsText());
@@ -161,7 +148,7 @@ bool TMainForm::SavePlanTo(const QString& fileName) {
 
 void TMainForm::ApplyAtEveryStart1Click(QObject* /*Sender*/) {
   const QString title = QStringLiteral("Apply at Every Start");
-  const TPlanFile plan = CurrentPlanFile(*this);
+  const TPlanFile plan = CurrentPlanFile(*FDocument);
   if (!plan.Plan.AllSet()) {
     Application().MessageBox(
         QStringLiteral("The plan is not complete. %1").arg(plan.Plan.UnsetChannelsText()), title,

@@ -9,7 +9,6 @@
 #include <QMessageBox>
 #include <QSocketNotifier>
 
-#include "app/files/settings_store.h"
 #include "app/ports/port_apply.h"
 #include "serial/stop_signals.h"
 
@@ -43,12 +42,11 @@ void QuitOnStopSignals() {
 
 }  // namespace
 
-TChannelPortControls::TChannelPortControls(QWidget* window, TPlanSource plan)
-    : QObject(window), FWindow(window), FPlan(std::move(plan)) {
-  FAvailable = ListSerialPorts();
-  const TSettingsFile store;
-  FPorts = LoadOrProposeChannelPorts(store, FAvailable);
-  if (HasChannelPorts(store)) FSavedPorts = LoadChannelPorts(store);
+TChannelPortControls::TChannelPortControls(QWidget* window, TPlanDocument* document)
+    : QObject(window), FWindow(window), FDocument(document) {
+  connect(document, &TPlanDocument::portsChanged, this, &TChannelPortControls::FillLists);
+  connect(document, &TPlanDocument::availablePortsChanged, this, &TChannelPortControls::FillLists);
+  if (!document->PortsListed()) document->TakeAvailablePorts(ListSerialPorts());
   FApply = new QPushButton(QStringLiteral("Apply to &Ports"), window);
   FApply->setObjectName(QStringLiteral("ApplyToPortsButton"));
   FApply->setAutoDefault(false);
@@ -80,64 +78,37 @@ QWidget* TChannelPortControls::RowWidget(int channel, QWidget* parent) {
   return line;
 }
 
-void TChannelPortControls::SetAvailablePorts(const QList<TSerialPortInfo>& available) {
-  FAvailable = available;
+void TChannelPortControls::FillLists() {
   for (int channel = 0; channel < kChannelCount; ++channel) FillList(channel);
-}
-
-void TChannelPortControls::SetPorts(const TChannelPorts& ports) {
-  FPorts = ports;
-  for (int channel = 0; channel < kChannelCount; ++channel) FillList(channel);
-  Save();
 }
 
 void TChannelPortControls::FillList(int channel) {
   TRow& row = FRows.at(channel);
   if (row.List == nullptr) return;
+  const TChannelPorts& ports = FDocument->Ports();
   row.List->clear();
   row.List->addItem(QStringLiteral("Not assigned"), QString());
-  bool listed = FPorts.Port(channel).isEmpty();
-  for (const TSerialPortInfo& port : FAvailable) {
+  bool listed = ports.Port(channel).isEmpty();
+  for (const TSerialPortInfo& port : FDocument->AvailablePorts()) {
     row.List->addItem(port.Console ? port.DeviceNode + QStringLiteral(" (console)") : port.DeviceNode,
                       port.DeviceNode);
     row.List->setItemData(row.List->count() - 1, Details(port), Qt::ToolTipRole);
-    listed = listed || port.DeviceNode == FPorts.Port(channel);
+    listed = listed || port.DeviceNode == ports.Port(channel);
   }
   // A saved port that is not there now stays the channel's until the user changes it.
-  if (!listed) row.List->addItem(FPorts.Port(channel) + QStringLiteral(" (not found)"), FPorts.Port(channel));
-  row.List->setCurrentIndex(std::max(0, row.List->findData(FPorts.Port(channel))));
-  row.Test->setEnabled(FPorts.Assigned(channel));
+  if (!listed) row.List->addItem(ports.Port(channel) + QStringLiteral(" (not found)"), ports.Port(channel));
+  row.List->setCurrentIndex(std::max(0, row.List->findData(ports.Port(channel))));
+  row.Test->setEnabled(ports.Assigned(channel));
 }
 
 void TChannelPortControls::PortChosen(int channel) {
-  const QString device = FRows.at(channel).List->currentData().toString();
-  if (device == FPorts.Port(channel)) return;
-  FPorts.SetPort(channel, device);
-  FRows.at(channel).Test->setEnabled(FPorts.Assigned(channel));
-  Save();
-}
-
-void TChannelPortControls::Save() {
-  QString error;
-  switch (SaveChannelPorts(SettingsFilePath(), FSavedPorts, FPorts, &error)) {
-    case TSettingsFile::TSaved::Saved: FSavedPorts = FPorts; return;
-    // The file could not be read at the start and the user was told; it is left alone.
-    case TSettingsFile::TSaved::Kept: return;
-    case TSettingsFile::TSaved::Failed: break;
-  }
-  if (FSaveFailureShown) return;
-  FSaveFailureShown = true;
-  QMessageBox::warning(
-      FWindow, QStringLiteral("Channel Plan"),
-      QStringLiteral("The channels' ports could not be saved. %1.\n\nThey stay in use until the "
-                     "program closes.")
-          .arg(error));
+  // The document saves the choice and hands it back to the lists.
+  FDocument->ChangePort(channel, FRows.at(channel).List->currentData().toString());
 }
 
 void TChannelPortControls::ApplyToPorts() {
-  // The ports shown are the ones the user applies, proposed ones included.
-  Save();
-  const QList<TPortApplyLine> lines = ApplyPlanToPorts(FPlan(), FPorts);
+  // The ports shown are the ones saved, and so the ones `--apply-ports` sets as well.
+  const QList<TPortApplyLine> lines = ApplyPlanToPorts(FDocument->Plan(), FDocument->Ports());
   QStringList text;
   int failed = 0;
   for (const TPortApplyLine& line : lines) {
@@ -166,19 +137,11 @@ void TChannelPortControls::ApplyToPorts() {
 }
 
 void TChannelPortControls::OpenTest(int channel) {
-  if (!FPorts.Assigned(channel)) return;
+  if (!FDocument->Ports().Assigned(channel)) return;
   QuitOnStopSignals();
   TRow& row = FRows.at(channel);
   if (!row.Window) {
-    // Only the plan's own ports are offered as peers.
-    QList<TPortTestWindow::TPeer> peers;
-    for (int other = 0; other < kChannelCount; ++other) {
-      if (other == channel || !FPorts.Assigned(other) || FPorts.Port(other) == FPorts.Port(channel)) continue;
-      peers.append({QStringLiteral("%1: %2").arg(TChannelPlan::ChannelName(other), FPorts.Port(other)),
-                    FPorts.Port(other)});
-    }
-    row.Window = new TPortTestWindow(FWindow, TChannelPlan::ChannelName(channel), FPorts.Port(channel),
-                                     FPlan().Mode(channel), peers);
+    row.Window = new TPortTestWindow(FWindow, FDocument, channel);
     row.Window->setAttribute(Qt::WA_DeleteOnClose);
   }
   row.Window->show();

@@ -5,31 +5,29 @@
 
 #include <QComboBox>
 #include <QList>
+#include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <QPushButton>
 #include <array>
-#include <functional>
-#include <optional>
 
 #include "app/plan/channel_plan.h"
 #include "app/ports/channel_ports.h"
+#include "app/ports/plan_document.h"
 #include "app/ports/port_test_window.h"
 #include "serial/serial_port_list.h"
 
-#include <QMessageBox>
-
 // The serial-port part of the Channel Plan window: per channel a port list ("Not assigned"
 // and the ports found) with its Test... button, and the Apply to Ports button that sets the
-// ports' RS-485 state from the plan. The ports are kept in the settings store with the plan.
+// ports' RS-485 state from the plan. The ports are the plan document's: a choice here is a change
+// of the document, and the lists follow every change of it (an undo, an opened plan file).
 class TChannelPortControls : public QObject {
   Q_OBJECT
 
  public:
-  using TPlanSource = std::function<TChannelPlan()>;
-
-  // `window` is the plan window; `plan` gives its current plan.
-  TChannelPortControls(QWidget* window, TPlanSource plan);
+  // `window` is the plan window. The ports found on this machine are looked up now, unless the
+  // document has been told them already.
+  TChannelPortControls(QWidget* window, TPlanDocument* document);
 
   // The row's "Port:" line, made on first use inside `parent`.
   QWidget* RowWidget(int channel, QWidget* parent);
@@ -40,11 +38,11 @@ class TChannelPortControls : public QObject {
   // The window that showed the last application's outcome.
   QMessageBox* ApplyReport() const { return FReport; }
 
-  const TChannelPorts& Ports() const { return FPorts; }
-  // Takes the ports of an opened plan file, shows and saves them.
-  void SetPorts(const TChannelPorts& ports);
+  const TChannelPorts& Ports() const { return FDocument->Ports(); }
   // Lists `available` in every row (the ports found on the machine).
-  void SetAvailablePorts(const QList<TSerialPortInfo>& available);
+  void SetAvailablePorts(const QList<TSerialPortInfo>& available) {
+    FDocument->TakeAvailablePorts(available);
+  }
 
   void ApplyToPorts();
   void OpenTest(int channel);
@@ -57,17 +55,12 @@ class TChannelPortControls : public QObject {
   };
 
   void FillList(int channel);
+  void FillLists();
   void PortChosen(int channel);
-  void Save();
 
   QWidget* FWindow = nullptr;
-  TPlanSource FPlan;
-  TChannelPorts FPorts;
-  // The ports as the settings file holds them, as far as this window knows; none saved yet: empty.
-  std::optional<TChannelPorts> FSavedPorts;
-  QList<TSerialPortInfo> FAvailable;
+  TPlanDocument* FDocument = nullptr;
   std::array<TRow, kChannelCount> FRows{};
   QPushButton* FApply = nullptr;
   QPointer<QMessageBox> FReport;
-  bool FSaveFailureShown = false;
 };

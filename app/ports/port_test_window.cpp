@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/ports/rs485_mode_map.h"
 
@@ -15,7 +16,6 @@ using namespace BoardSetup;
 
 namespace {
 
-constexpr int kBauds[] = {9600, 19200, 38400, 57600, 115200, 230400, 460800, 921600};
 constexpr int kDefaultBaud = 115200;
 constexpr int kDefaultSeconds = 10;
 constexpr int kPollMs = 100;
@@ -27,31 +27,25 @@ constexpr int kOpeningWidthChars = 64;
 
 }  // namespace
 
-TPortTestWindow::TPortTestWindow(QWidget* parent, const QString& channelName, const QString& device,
-                                 TChannelMode mode, const QList<TPeer>& peers)
-    : QDialog(parent), FDevice(device), FMode(mode) {
+TPortTestWindow::TPortTestWindow(QWidget* parent, TPlanDocument* document, int channel)
+    : QDialog(parent), FDocument(document), FChannel(channel) {
   setObjectName(QStringLiteral("PortTestWindow"));
-  setWindowTitle(QStringLiteral("Test %1").arg(channelName));
+  setWindowTitle(QStringLiteral("Test %1").arg(TChannelPlan::ChannelName(channel)));
   setModal(false);
 
   auto* layout = new QVBoxLayout(this);
-  auto* heading = new QLabel(QStringLiteral("%1: %2, %3").arg(channelName, device, mode.Name()), this);
-  heading->setWordWrap(true);
-  layout->addWidget(heading);
+  FHeading = new QLabel(this);
+  FHeading->setObjectName(QStringLiteral("TestHeading"));
+  FHeading->setWordWrap(true);
+  layout->addWidget(FHeading);
 
   auto* form = new QFormLayout;
   FConnection = new QComboBox(this);
   FConnection->setObjectName(QStringLiteral("ConnectionList"));
-  const bool twoWire = WiringOf(mode) == rwTwoWire;
-  // A two-wire bus has one pair for both ways: a port does not hear itself, so only a
-  // second port proves the channel.
-  if (!twoWire) FConnection->addItem(QStringLiteral("Loopback plug on this port"), QString());
-  for (const TPeer& peer : peers)
-    FConnection->addItem(QStringLiteral("To %1").arg(peer.Caption), peer.Device);
   form->addRow(QStringLiteral("Co&nnection:"), FConnection);
   FBaud = new QComboBox(this);
   FBaud->setObjectName(QStringLiteral("BaudList"));
-  for (int baud : kBauds) FBaud->addItem(QString::number(baud), baud);
+  for (const int baud : TLineTest::OfferedBauds()) FBaud->addItem(QString::number(baud), baud);
   FBaud->setCurrentIndex(FBaud->findData(kDefaultBaud));
   form->addRow(QStringLiteral("&Baud rate:"), FBaud);
   FSeconds = new QSpinBox(this);
@@ -62,18 +56,10 @@ TPortTestWindow::TPortTestWindow(QWidget* parent, const QString& channelName, co
   form->addRow(QStringLiteral("&Duration:"), FSeconds);
   layout->addLayout(form);
 
-  if (twoWire) {
-    auto* note = new QLabel(
-        peers.isEmpty() ? QStringLiteral("Two-wire RS-485 is tested port to port, and no other channel has a "
-                                         "port. Give another channel a port in the Channel Plan and wire "
-                                         "the two together.")
-                        : QStringLiteral("Two-wire RS-485 is tested port to port: wire this port to the "
-                                         "chosen one."),
-        this);
-    note->setObjectName(QStringLiteral("TwoWireNote"));
-    note->setWordWrap(true);
-    layout->addWidget(note);
-  }
+  FTwoWireNote = new QLabel(this);
+  FTwoWireNote->setObjectName(QStringLiteral("TwoWireNote"));
+  FTwoWireNote->setWordWrap(true);
+  layout->addWidget(FTwoWireNote);
 
   FProgress = new QProgressBar(this);
   FProgress->setObjectName(QStringLiteral("TestProgress"));
@@ -132,12 +118,73 @@ TPortTestWindow::TPortTestWindow(QWidget* parent, const QString& channelName, co
   connect(FClose, &QPushButton::clicked, this, &QDialog::reject);
   FTimer.setInterval(kPollMs);
   connect(&FTimer, &QTimer::timeout, this, &TPortTestWindow::Poll);
-  UpdateButtons();
+  connect(document, &TPlanDocument::planChanged, this, &TPortTestWindow::FollowPlan);
+  connect(document, &TPlanDocument::portsChanged, this, &TPortTestWindow::FollowPlan);
+  FollowPlan();
   // Never wider than the screen it opens on; the user may make it narrower still.
   const int available = screen() != nullptr ? screen()->availableGeometry().width() * 9 / 10 : 1 << 16;
   resize(std::max(minimumSizeHint().width(),
                   std::min(available, fontMetrics().averageCharWidth() * kOpeningWidthChars)),
          sizeHint().height());
+}
+
+QList<TPortTestWindow::TPeer> TPortTestWindow::Peers() const {
+  // Only the plan's own ports are offered as peers.
+  QList<TPeer> peers;
+  if (!FDocument) return peers;
+  const TChannelPorts& ports = FDocument->Ports();
+  for (int other = 0; other < kChannelCount; ++other) {
+    if (other == FChannel || !ports.Assigned(other) || ports.Port(other) == ports.Port(FChannel)) continue;
+    peers.append({QStringLiteral("%1: %2").arg(TChannelPlan::ChannelName(other), ports.Port(other)),
+                  ports.Port(other)});
+  }
+  return peers;
+}
+
+void TPortTestWindow::FollowPlan() {
+  if (!FDocument) return;
+  const QString device = FDocument->Ports().Port(FChannel);
+  const TChannelMode mode = FDocument->Plan().Mode(FChannel);
+  const QList<TPeer> peers = Peers();
+  if (FTest) {
+    const QString peer = FTest->Settings().Peer;
+    const bool peerKept = peer.isEmpty() || std::any_of(peers.begin(), peers.end(),
+                                                        [&](const TPeer& p) { return p.Device == peer; });
+    if (device == FDevice && mode == FMode && peerKept) return;
+    StopTest();
+    FResult->setText(FResult->text() +
+                     QStringLiteral("\nThe test was stopped because %1's port or mode changed in the Channel "
+                                    "Plan, or the port it sent to is no longer one of the plan's. Start it "
+                                    "again to test the channel as it is now.")
+                         .arg(TChannelPlan::ChannelName(FChannel)));
+  }
+  FDevice = device;
+  FMode = mode;
+  const QString channelName = TChannelPlan::ChannelName(FChannel);
+  FHeading->setText(device.isEmpty()
+                        ? QStringLiteral("%1 has no port: choose one in the Channel Plan.").arg(channelName)
+                        : QStringLiteral("%1: %2, %3").arg(channelName, device, mode.Name()));
+  // The choice stays when it is still there.
+  const QString chosen = FConnection->currentData().toString();
+  const bool hadChoice = FConnection->count() > 0;
+  FConnection->clear();
+  const bool twoWire = WiringOf(mode) == rwTwoWire;
+  if (!device.isEmpty()) {
+    // A two-wire bus has one pair for both ways: a port does not hear itself, so only a
+    // second port proves the channel.
+    if (!twoWire) FConnection->addItem(QStringLiteral("Loopback plug on this port"), QString());
+    for (const TPeer& peer : peers)
+      FConnection->addItem(QStringLiteral("To %1").arg(peer.Caption), peer.Device);
+  }
+  if (hadChoice) FConnection->setCurrentIndex(std::max(0, FConnection->findData(chosen)));
+  FTwoWireNote->setVisible(twoWire);
+  FTwoWireNote->setText(
+      peers.isEmpty() ? QStringLiteral("Two-wire RS-485 is tested port to port, and no other channel has a "
+                                       "port. Give another channel a port in the Channel Plan and wire "
+                                       "the two together.")
+                      : QStringLiteral("Two-wire RS-485 is tested port to port: wire this port to the "
+                                       "chosen one."));
+  UpdateButtons();
 }
 
 TPortTestWindow::~TPortTestWindow() {
@@ -146,7 +193,7 @@ TPortTestWindow::~TPortTestWindow() {
 }
 
 void TPortTestWindow::StartTest() {
-  if (FTest || FConnection->count() == 0) return;
+  if (FTest || FConnection->count() == 0 || FDevice.isEmpty()) return;
   TLineTestSettings settings;
   settings.Device = FDevice;
   settings.Peer = FConnection->currentData().toString();

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -12,11 +13,15 @@
 #include <memory>
 
 #include "app/plan/channel_mode_rules.h"
+#include "app/ports/plan_document.h"
 #include "serial/line_test.h"
 
 // The line test of one channel's port: through a loopback plug or to a peer port the user
 // chooses among the plan's other ports (required for two-wire RS-485, where a port hears
-// nothing of its own sending). Shows the progress, bytes sent and received, lost, wrong and
+// nothing of its own sending). The window follows the plan document: it always shows and tests
+// the channel's port and mode as they are now, and a test running when either changes, or when
+// its peer is no longer one of the plan's ports, is stopped, so that it never writes to a port
+// that is not the channel's. Shows the progress, bytes sent and received, lost, wrong and
 // out-of-order frames and the throughput against the line rate while it runs. Stop ends it at
 // any moment; the ports are closed and their settings restored when the test ends, when the
 // window closes and when the window goes away.
@@ -29,9 +34,13 @@ class TPortTestWindow : public QDialog {
     QString Device;
   };
 
-  TPortTestWindow(QWidget* parent, const QString& channelName, const QString& device, TChannelMode mode,
-                  const QList<TPeer>& peers);
+  TPortTestWindow(QWidget* parent, TPlanDocument* document, int channel);
   ~TPortTestWindow() override;
+
+  int Channel() const { return FChannel; }
+  // The port and mode the window shows, and a running test uses.
+  const QString& Device() const { return FDevice; }
+  QLabel* Heading() const { return FHeading; }
 
   QComboBox* ConnectionList() const { return FConnection; }
   QComboBox* BaudList() const { return FBaud; }
@@ -52,13 +61,21 @@ class TPortTestWindow : public QDialog {
   void reject() override;
 
  private:
+  // Shows the channel's port, mode and peers as the plan has them now; stops a test whose port,
+  // mode or peer they no longer are.
+  void FollowPlan();
+  QList<TPeer> Peers() const;
   void Poll();
   void ShowProgress(const TLineTestProgress& progress);
   void Finish();
   void UpdateButtons();
 
+  QPointer<TPlanDocument> FDocument;
+  int FChannel = 0;
   QString FDevice;
   TChannelMode FMode;
+  QLabel* FHeading = nullptr;
+  QLabel* FTwoWireNote = nullptr;
   QComboBox* FConnection = nullptr;
   QComboBox* FBaud = nullptr;
   QSpinBox* FSeconds = nullptr;

@@ -108,7 +108,7 @@ TEST(ChannelPlanProgram, TheWindowEditsTheFormsOnePlan) {
   // A plan set on the form while the window is open is the one the window shows and edits.
   TChannelPlan plan;
   plan.SetMode(0, TChannelMode(TChannelMode::cmFourWire));
-  program.form->SetPlan(plan);
+  program.form->ChangePlan(plan);
   EXPECT_EQ(window->ModeList(0)->currentText(), plan.Mode(0).Name());
   window->ModeList(2)->setCurrentIndex(6);
   emit window->ModeList(2)->activated(6);

@@ -16,8 +16,8 @@
 #include "app/files/settings_store.h"
 #include "app/page/channel_plan_window.h"
 #include "app/page/main_form.h"
-#include "app/plan/plan_change.h"
 #include "app/plan/plan_store.h"
+#include "app/ports/plan_document.h"
 #include "app/view/board_mark.h"
 #include "app/view/view_zoom.h"
 #include "support/test_support.h"
@@ -152,7 +152,7 @@ TEST(OnePlan, DescribesEachKindOfChange) {
       {allSame, TChannelPlan(), QStringLiteral("Reset to factory")},
       {same, allSame, QStringLiteral("Same as A for all")},
   };
-  for (const auto& c : cases) EXPECT_EQ(TPlanChange::Describe(c.before, c.after), c.text);
+  for (const auto& c : cases) EXPECT_EQ(TPlanDocument::Describe({c.before, {}}, {c.after, {}}), c.text);
 }
 
 TEST(OnePlan, TheStatusLineNamesTheChannelTheZoomAndTheLastSave) {

@@ -545,7 +545,7 @@ TEST(Soak, SettingsOnANearlyFullDiskStayWhole) {
         const int channel = pick(kChannelCount);
         plan.SetMode(channel, *TChannelMode::FromEntry(pick(kModeCount)));
         step += "window sets channel " + std::to_string(channel);
-        form->SetPlan(plan);
+        form->ChangePlan(plan);
         const TChannelPlan now = LoadChannelPlan(TSettingsFile(path));
         if (now == plan) {
           onDisk = plan;
@@ -609,7 +609,7 @@ TEST(Soak, SettingsOnANearlyFullDiskStayWhole) {
   TChannelPlan plan = form->Plan();
   plan.SetMode(0,
                TChannelMode(plan.Mode(0) == TChannelMode() ? TChannelMode::cmRS422 : TChannelMode::cmRS232));
-  form->SetPlan(plan);
+  form->ChangePlan(plan);
   EXPECT_EQ(LoadChannelPlan(TSettingsFile(path)), form->Plan());
   form.reset();
 }

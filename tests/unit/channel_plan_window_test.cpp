@@ -14,6 +14,7 @@
 #include "app/plan/channel_blocks.h"
 #include "support/mode_table.h"
 #include "support/pictures.h"
+#include "support/plan_document.h"
 #include "support/test_support.h"
 
 using namespace BoardSetup;
@@ -23,13 +24,13 @@ namespace {
 using mode_table::kRows;
 
 struct PlanPage {
-  TChannelPlan plan;  // the owner's plan, which the window edits
+  TestPlanDocument document;  // the plan, which the window shows and edits
   std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
   TBoardImage* board = nullptr;
   TChannelPlanWindow* window = nullptr;
   std::vector<TChannelPlan> saved;
 
-  explicit PlanPage(const TChannelPlan& initial = {}) : plan(initial) {
+  explicit PlanPage(const TChannelPlan& initial = {}) : document(initial) {
     host->resize(800, 500);
     board = new TBoardImage(host.get());
     board->SetCenterOnForm(false);
@@ -37,8 +38,9 @@ struct PlanPage {
     board->setGeometry(100, 50, 600, 384);
     board->SetPicture(MakePicture(kPhotographSize.width(), kPhotographSize.height()));
     board->SetStretch(true);
-    window = new TChannelPlanWindow(host.get(), board, plan);
-    window->SetOnPlanChanged([this](const TChannelPlan& p) { saved.push_back(p); });
+    window = new TChannelPlanWindow(host.get(), board, document.get());
+    QObject::connect(document.get(), &TPlanDocument::planChanged,
+                     [this] { saved.push_back(document->Plan()); });
   }
 
   void Show() {

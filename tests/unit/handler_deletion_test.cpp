@@ -311,6 +311,17 @@ const DeletionCase kCases[] = {
        QObject::connect(p.circle, &TBoardHighlight::mouseReleased, p.form.get(), p.Destroyer());
      },
      [](Page& p) { Click(p.circle); }},
+    {"CircleInMenuEntryAddedSlot",
+     [](Page& p) {
+       p.victim = p.circle;
+       p.board->SetMenu(p.form->menuBar());
+       QObject::connect(p.circle, &TBoardHighlight::menuEntryAdded, p.form.get(), p.Destroyer());
+     },
+     // The circle lists itself in the menu at its first paint.
+     [](Page& p) {
+       p.form->show();
+       p.circle->repaint();
+     }},
     {"CircleInItsPopupsOnClose",
      [](Page& p) {
        p.victim = p.circle;

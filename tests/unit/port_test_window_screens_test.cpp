@@ -18,6 +18,7 @@
 #include <fstream>
 
 #include "app/ports/port_test_window.h"
+#include "support/plan_document.h"
 #include "support/pty_plug.h"
 
 using namespace BoardSetup;
@@ -45,9 +46,13 @@ TEST(PortTestWindowScreens, AFailedRunsResultFitsBelowAWholeForm) {
   TPty pty;
   TPty peer;
   TPlug unplugged(pty, pkSilent);
-  TPortTestWindow window(nullptr, QStringLiteral("Channel A"), pty.Path(),
-                         TChannelMode(TChannelMode::cmFourWire),
-                         {{QStringLiteral("Channel B: ") + peer.Path(), peer.Path()}});
+  TChannelPlan plan;
+  plan.SetMode(0, TChannelMode(TChannelMode::cmFourWire));
+  TChannelPorts ports;
+  ports.SetPort(0, pty.Path());
+  ports.SetPort(1, peer.Path());
+  TestPlanDocument document(plan, ports);
+  TPortTestWindow window(nullptr, document.get(), 0);
   window.SecondsBox()->setValue(1);
   window.ConnectionList()->setCurrentIndex(1);
   window.show();

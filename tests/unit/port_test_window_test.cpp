@@ -14,6 +14,7 @@
 #include "app/page/channel_plan_window.h"
 #include "app/ports/channel_port_controls.h"
 #include "app/ports/port_test_window.h"
+#include "support/plan_document.h"
 #include "support/pty_plug.h"
 
 using namespace BoardSetup;
@@ -26,14 +27,38 @@ bool Free(const TPty& pty) {
   return true;
 }
 
-std::unique_ptr<TPortTestWindow> LoopbackWindow(const TPty& pty, TChannelMode mode = TChannelMode(),
-                                                const QList<TPortTestWindow::TPeer>& peers = {}) {
-  auto window =
-      std::make_unique<TPortTestWindow>(nullptr, QStringLiteral("Channel A"), pty.Path(), mode, peers);
-  window->SecondsBox()->setValue(1);
-  window->BaudList()->setCurrentIndex(window->BaudList()->findData(921600));
-  window->show();
-  return window;
+// Channel A's test window over a plan whose channel A is on `port` in `mode`, and channel B on
+// `peer` when one is given.
+struct TestWindow {
+  TestPlanDocument document;
+  std::unique_ptr<TPortTestWindow> window;
+
+  TestWindow(const QString& port, TChannelMode mode, const QString& peer, bool shown = false)
+      : document(PlanOf(mode), PortsOf(port, peer)) {
+    window = std::make_unique<TPortTestWindow>(nullptr, document.get(), 0);
+    if (!shown) return;
+    window->SecondsBox()->setValue(1);
+    window->BaudList()->setCurrentIndex(window->BaudList()->findData(921600));
+    window->show();
+  }
+  TPortTestWindow* operator->() const { return window.get(); }
+
+  static TChannelPlan PlanOf(TChannelMode mode) {
+    TChannelPlan plan;
+    plan.SetMode(0, mode);
+    return plan;
+  }
+  static TChannelPorts PortsOf(const QString& port, const QString& peer) {
+    TChannelPorts ports;
+    ports.SetPort(0, port);
+    ports.SetPort(1, peer);
+    return ports;
+  }
+};
+
+// A shown window for a test of a second at the card's highest rate.
+TestWindow LoopbackWindow(const TPty& pty, TChannelMode mode = TChannelMode(), const QString& peer = {}) {
+  return TestWindow(pty.Path(), mode, peer, true);
 }
 
 TEST(PortTestWindow, ALoopbackRunsToItsEndAndPasses) {
@@ -117,10 +142,40 @@ TEST(PortTestWindow, ClosingTheWindowDuringATestRestoresThePort) {
   EXPECT_TRUE(Free(pty));
 }
 
+// The window tests the channel as the plan has it now: a port taken away in the Channel Plan
+// (or by an undo) ends a running test at once and is never written again; a new mode changes
+// what the window offers.
+TEST(PortTestWindow, FollowsThePlanAndStopsATestWhosePortIsTakenAway) {
+  TPty pty;
+  TPlug plug(pty, pkEcho);
+  auto window = LoopbackWindow(pty);
+  window->SecondsBox()->setValue(3600);
+  QTest::mouseClick(window->StartButton(), Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(plug.Passed() > 0, 20000);
+
+  window.document->ChangePort(0, QString());
+  EXPECT_FALSE(window->Running());
+  EXPECT_TRUE(Free(pty)) << "the port is let go";
+  EXPECT_TRUE(window->ResultLabel()->text().contains(QLatin1String("was stopped because Channel A's port")))
+      << window->ResultLabel()->text().toStdString();
+  EXPECT_EQ(window->Heading()->text(),
+            QStringLiteral("Channel A has no port: choose one in the Channel Plan."));
+  EXPECT_FALSE(window->StartButton()->isEnabled());
+  QTest::mouseClick(window->StartButton(), Qt::LeftButton);
+  EXPECT_FALSE(window->Running());
+
+  window.document->UndoStack()->undo();
+  EXPECT_EQ(window->Device(), pty.Path());
+  EXPECT_TRUE(window->StartButton()->isEnabled());
+  TChannelPlan twoWire;
+  twoWire.SetMode(0, TChannelMode(TChannelMode::cmTwoWire));
+  window.document->ChangePlan(twoWire);
+  EXPECT_TRUE(window->Heading()->text().endsWith(TChannelMode(TChannelMode::cmTwoWire).Name()));
+  EXPECT_EQ(window->ConnectionList()->findData(QString()), -1) << "a two-wire port does not hear itself";
+}
+
 TEST(PortTestWindow, APortThatCannotOpenIsNamedAndNothingRuns) {
-  auto window = std::make_unique<TPortTestWindow>(nullptr, QStringLiteral("Channel B"),
-                                                  QStringLiteral("/dev/no-such-port"), TChannelMode(),
-                                                  QList<TPortTestWindow::TPeer>{});
+  TestWindow window(QStringLiteral("/dev/no-such-port"), TChannelMode(), QString());
   QTest::mouseClick(window->StartButton(), Qt::LeftButton);
   EXPECT_FALSE(window->Running());
   EXPECT_EQ(window->ResultLabel()->text(),
@@ -139,7 +194,7 @@ TEST(PortTestWindow, TwoWireIsTestedPortToPortOnly) {
   EXPECT_TRUE(note->text().contains(QLatin1String("no other channel has a port")));
 
   TPlug cable(pty, pkEcho, 0, &peer);
-  auto paired = LoopbackWindow(pty, twoWire, {{QStringLiteral("Channel B: ") + peer.Path(), peer.Path()}});
+  auto paired = LoopbackWindow(pty, twoWire, peer.Path());
   ASSERT_EQ(paired->ConnectionList()->count(), 1);
   EXPECT_EQ(paired->ConnectionList()->currentData().toString(), peer.Path());
   QTest::mouseClick(paired->StartButton(), Qt::LeftButton);
@@ -163,7 +218,8 @@ TEST(ChannelPlanPorts, ARowsPortIsChosenSavedAndAppliedWithTheDriversAnswer) {
   TPty b;
   TChannelPlan plan;
   plan.SetMode(0, TChannelMode(TChannelMode::cmFourWire));
-  TChannelPlanWindow window(nullptr, nullptr, plan);
+  TestPlanDocument document(plan);
+  TChannelPlanWindow window(nullptr, nullptr, document.get());
   TChannelPortControls* ports = window.PortControls();
   ASSERT_NE(ports, nullptr);
   ports->SetAvailablePorts({PtyPort(a, 0), PtyPort(b, 1)});
@@ -177,7 +233,7 @@ TEST(ChannelPlanPorts, ARowsPortIsChosenSavedAndAppliedWithTheDriversAnswer) {
   emit list->activated(list->currentIndex());
   EXPECT_EQ(ports->Ports().Port(0), a.Path());
   EXPECT_TRUE(ports->TestButton(0)->isEnabled());
-  EXPECT_EQ(LoadChannelPorts(TSettingsFile()).Port(0), a.Path());
+  EXPECT_EQ(LoadChannelPorts(TSettingsFile(document->SettingsPath())).Port(0), a.Path());
 
   QTest::mouseClick(ports->ApplyButton(), Qt::LeftButton);
   ASSERT_NE(ports->ApplyReport(), nullptr);
@@ -204,7 +260,8 @@ TEST(ChannelPlanPorts, ARowsPortIsChosenSavedAndAppliedWithTheDriversAnswer) {
 
 TEST(ChannelPlanPorts, NotAssignedIsKeptAndTheTestButtonIsOff) {
   TPty a;
-  TChannelPlanWindow window(nullptr, nullptr, TChannelPlan());
+  TestPlanDocument document;
+  TChannelPlanWindow window(nullptr, nullptr, document.get());
   TChannelPortControls* ports = window.PortControls();
   ports->SetAvailablePorts({PtyPort(a, 0)});
   QComboBox* list = ports->PortList(2);
@@ -215,7 +272,7 @@ TEST(ChannelPlanPorts, NotAssignedIsKeptAndTheTestButtonIsOff) {
   emit list->activated(0);
   EXPECT_FALSE(ports->Ports().Assigned(2));
   EXPECT_FALSE(ports->TestButton(2)->isEnabled());
-  const TSettingsFile store;
+  const TSettingsFile store(document->SettingsPath());
   EXPECT_FALSE(LoadChannelPorts(store).Assigned(2));
   EXPECT_TRUE(HasChannelPorts(store));
 }

@@ -20,6 +20,7 @@
 #include "app/plan/channel_blocks.h"
 #include "app/plan/channel_mode_rules.h"
 #include "support/pictures.h"
+#include "support/plan_document.h"
 #include "support/test_support.h"
 
 using namespace BoardSetup;
@@ -122,7 +123,8 @@ TEST_P(PlanMarks, AreReadableOnTheWindow) {
   board->setGeometry(100, 50, 600, 384);
   board->SetPicture(MakePicture(kPhotographSize.width(), kPhotographSize.height()));
   board->SetStretch(true);
-  auto* window = new TChannelPlanWindow(host.get(), board, plan);
+  TestPlanDocument document(plan);
+  auto* window = new TChannelPlanWindow(host.get(), board, document.get());
   host->show();
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));

@@ -170,6 +170,10 @@ class BOARDSETUP_EXPORT TBoardHighlight : public TBoardOverlay, public TPopupOwn
   void radioPanelChanged();
   // Emitted with OnClick, before the click pins the popup.
   void clicked();
+  // Emitted once the circle has listed itself in `menu`, the main menu's menu of its kind (made
+  // by the first circle of that kind), so that a page can add commands of its own below. The
+  // circle lists itself at its first paint, and tells it at the next turn of the event loop.
+  void menuEntryAdded(QMenu* menu);
   // Emitted with the mouse events, before them: where and with which button and keys.
   void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint& position);
   void mouseMoved(Qt::KeyboardModifiers modifiers, const QPoint& position);

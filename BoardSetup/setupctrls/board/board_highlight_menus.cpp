@@ -92,6 +92,14 @@ void TBoardHighlight::AddToMenu() {
       Guarded(entry, [&] { MenuItemClick(entry); });
     });
     menu->addAction(entry);
+    // Told from the event loop: the circle joins the menu while it paints, and a page's slot
+    // that destroyed it there would leave the paint to a widget that is gone.
+    QMetaObject::invokeMethod(
+        this,
+        [this, added = QPointer<QMenu>(menu)] {
+          if (added) emit menuEntryAdded(added);
+        },
+        Qt::QueuedConnection);
   };
 
   const QList<QAction*> topItems = d->FMainMenu->actions();
