@@ -152,11 +152,9 @@ void TPortTestWindow::FollowPlan() {
                                                         [&](const TPeer& p) { return p.Device == peer; });
     if (device == FDevice && mode == FMode && peerKept) return;
     StopTest();
-    FResult->setText(FResult->text() +
-                     QStringLiteral("\nThe test was stopped because %1's port or mode changed in the Channel "
-                                    "Plan, or the port it sent to is no longer one of the plan's. Start it "
-                                    "again to test the channel as it is now.")
-                         .arg(TChannelPlan::ChannelName(FChannel)));
+    FResult->setText(
+        QStringLiteral("Stopped because %1's port, mode or peer changed in the Channel Plan.\n%2")
+            .arg(TChannelPlan::ChannelName(FChannel), FResult->text()));
   }
   FDevice = device;
   FMode = mode;

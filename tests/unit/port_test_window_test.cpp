@@ -156,7 +156,7 @@ TEST(PortTestWindow, FollowsThePlanAndStopsATestWhosePortIsTakenAway) {
   window.document->ChangePort(0, QString());
   EXPECT_FALSE(window->Running());
   EXPECT_TRUE(Free(pty)) << "the port is let go";
-  EXPECT_TRUE(window->ResultLabel()->text().contains(QLatin1String("was stopped because Channel A's port")))
+  EXPECT_TRUE(window->ResultLabel()->text().startsWith(QLatin1String("Stopped because Channel A's port")))
       << window->ResultLabel()->text().toStdString();
   EXPECT_EQ(window->Heading()->text(),
             QStringLiteral("Channel A has no port: choose one in the Channel Plan."));
