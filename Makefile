@@ -8,14 +8,8 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
-# The compiler cache keys objects by paths relative to the checkout and not by the build folder,
-# so a second clone of the repository (a CI clone, the fresh-machine check's root) reuses what
-# the first one compiled. The environment may still choose otherwise.
-export CCACHE_BASEDIR ?= $(CURDIR)
-export CCACHE_NOHASHDIR ?= 1
-# The precompiled headers are built in the same run as the units that use them, and their macros
-# are those of the command line: the compiler cache may take them as they are, so it still hits.
-export CCACHE_SLOPPINESS ?= pch_defines,time_macros,include_file_mtime,include_file_ctime
+# The compiler cache keys objects by paths relative to the checkout (the launcher CMakeLists.txt
+# sets up), so a second clone of the repository reuses what the first one compiled.
 # Rebuilds go faster through the compiler cache when there is one. The shell looks for it when
 # the recipe runs, after the recipe's first line may have installed it.
 LAUNCHER = $$(command -v ccache >/dev/null && echo -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)

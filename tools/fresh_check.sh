@@ -172,7 +172,7 @@ inside() {
   shift
   timeout -k 20 "$limit" chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    CCACHE_DIR=/var/cache/ccache CCACHE_BASEDIR=/work CCACHE_NOHASHDIR=1 \
+    CCACHE_DIR=/var/cache/ccache \
     /bin/bash -c "cd $checkout && $*"
 }
 
