@@ -4,6 +4,7 @@
 // once every component exists.
 
 #include "BoardSetup/platform/change_event.h"
+#include "BoardSetup/platform/combo_edit_field.h"
 #include "BoardSetup/platform/combo_entries.h"
 #include "BoardSetup/platform/declare.h"
 #include "BoardSetup/platform/tab_order.h"
@@ -109,7 +110,9 @@ void TMainForm::DeclareModePanel() {
   Label1->setBuddy(modeJMP);
 
   modeCOMBO = Declare<QComboBox>(ModePNL, "modeCOMBO", {16, 160, 177, 21});
-  modeCOMBO->setEditable(true);
+  // Editable, with its edit field made when the popup first shows the list (or right after the
+  // window's first paint): the first paint does not show it.
+  MakeEditableWhenShown(modeCOMBO);
   modeCOMBO->setInsertPolicy(QComboBox::NoInsert);
   for (int i = 0; i < kModeCount; ++i) modeCOMBO->addItem(TChannelMode::FromEntry(i)->Name());
   modeCOMBO->setCurrentIndex(-1);
