@@ -3,6 +3,7 @@
 // declared order (their stacking and child order); references between them are set
 // once every component exists.
 
+#include "BoardSetup/platform/caption_size.h"
 #include "BoardSetup/platform/change_event.h"
 #include "BoardSetup/platform/combo_edit_field.h"
 #include "BoardSetup/platform/combo_entries.h"
@@ -24,8 +25,10 @@ constexpr int kModeListItemHeight = 13;
 QLabel* DeclareLabel(QWidget* parent, const char* name, QRect bounds, const char* caption) {
   auto* label = Declare<QLabel>(parent, name, bounds);
   label->setText(QLatin1String(caption));
-  // Labels size themselves to their caption, whatever font the system substitutes.
-  label->adjustSize();
+  // Labels size themselves to their caption, whatever font the system substitutes; the mode
+  // panel's labels are first seen in its popup, and measured then or right after the first
+  // paint.
+  SizeToCaptionWhenShown(label);
   return label;
 }
 
