@@ -14,6 +14,7 @@
 #include <QWindow>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "BoardSetup/platform/events.h"
 #include "BoardSetup/platform/win32_message_box.h"
@@ -75,6 +76,10 @@ struct TApplication::Private {
   bool FIdleQueued = false;
   // The connection that clears the idle handler when the handler's owner goes.
   QMetaObject::Connection FIdleOwnerGone;
+  // Work waiting for the first idle moment after the first paint, with its owner.
+  std::vector<std::pair<QPointer<QObject>, std::function<void()>>> FAfterFirstPaint;
+
+  bool HasIdleWork() const { return FOnIdle || !FAfterFirstPaint.empty(); }
 };
 
 TApplication::TApplication() : d(std::make_unique<Private>()) {}
@@ -109,28 +114,41 @@ void TApplication::SetOnIdle(TIdleEvent event, QObject* owner) {
   ScheduleIdle();
 }
 
+void TApplication::AfterFirstPaint(QObject* owner, std::function<void()> work) {
+  if (owner == nullptr || !work) return;
+  d->FAfterFirstPaint.emplace_back(owner, std::move(work));
+  Initialize();
+  ScheduleIdle();
+}
+
 // The queue has run empty. A zero timer fires once the pending events are processed;
 // the handler then runs from the loop itself rather than inside the dispatcher's
 // notification, so it may open windows and message boxes freely.
 void TApplication::ScheduleIdle() {
   // While the main window waits for the screen, its exposure resumes the idle event; looking
   // again at every pause would only spin.
-  if (!d->FOnIdle || d->FIdleQueued || ExposeWatch() != nullptr) return;
+  if (!d->HasIdleWork() || d->FIdleQueued || ExposeWatch() != nullptr) return;
   d->FIdleQueued = true;
   QTimer::singleShot(0, this, &TApplication::RunIdle);
 }
 
 void TApplication::RunIdle() {
   d->FIdleQueued = false;
-  if (!d->FOnIdle) return;
+  if (!d->HasIdleWork()) return;
   if (AwaitsFirstPaint(d->FMainForm, [this] { ScheduleIdle(); })) return;
   // Repaints asked for during a paint (a control that moved itself) are pending work too.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
   // A copy, because the handler may clear the event while it runs.
-  const TIdleEvent handler = d->FOnIdle;
-  if (!handler) return;
-  bool done = true;
-  Guarded(this, [&] { handler(this, done); });
+  if (const TIdleEvent handler = d->FOnIdle) {
+    bool done = true;
+    Guarded(this, [&] { handler(this, done); });
+  }
+  // Taken out first: work may ask for more, which then waits for the next idle moment.
+  auto work = std::move(d->FAfterFirstPaint);
+  d->FAfterFirstPaint.clear();
+  for (auto& [owner, run] : work) {
+    if (owner != nullptr) Guarded(owner.data(), run);
+  }
 }
 
 int TApplication::Run() {

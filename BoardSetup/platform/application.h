@@ -50,6 +50,11 @@ class BOARDSETUP_EXPORT TApplication : public QObject {
   void SetOnIdle(TIdleEvent event);
   void SetOnIdle(TIdleEvent event, QObject* owner);
 
+  // Runs work once, at the first idle moment after the main form's first paint, right after the
+  // idle handler: for what the first paint does not show but the user may soon reach. Work
+  // whose owner has gone by then is dropped.
+  void AfterFirstPaint(QObject* owner, std::function<void()> work);
+
   // Reports an exception in a message box and returns; the program goes on.
   void HandleException(QObject* Sender, std::exception_ptr error);
 

@@ -4,6 +4,8 @@
 
 #include <QLineEdit>
 
+#include "BoardSetup/platform/combo_edit_field.h"
+
 namespace BoardSetup {
 
 namespace {
@@ -18,12 +20,17 @@ class TChangeBinding : public QObject {
     connect(comboBox, &QComboBox::activated, this, &TChangeBinding::Changed);
   }
 
-  // The edit field exists only while the list is editable; hear it once it is there.
+  // The edit field exists only while the list is editable; hear it once it is there, also
+  // when the list makes it at its first showing.
   void WatchEdits() {
-    QLineEdit* edit = FComboBox->lineEdit();
-    if (edit == nullptr || edit == FWatchedEdit) return;
-    FWatchedEdit = edit;
-    connect(edit, &QLineEdit::textEdited, this, &TChangeBinding::Changed);
+    if (FComboBox->lineEdit() == nullptr && FWaitingForEdit) return;
+    FWaitingForEdit = FComboBox->lineEdit() == nullptr;
+    WithEditField(FComboBox, this, [this](QLineEdit* edit) {
+      FWaitingForEdit = false;
+      if (edit == FWatchedEdit) return;
+      FWatchedEdit = edit;
+      connect(edit, &QLineEdit::textEdited, this, &TChangeBinding::Changed);
+    });
   }
 
   TNotifyEvent FEvent;
@@ -37,6 +44,7 @@ class TChangeBinding : public QObject {
 
   QComboBox* FComboBox;
   QLineEdit* FWatchedEdit = nullptr;
+  bool FWaitingForEdit = false;
 };
 
 TChangeBinding* BindingOf(const QComboBox* comboBox) {

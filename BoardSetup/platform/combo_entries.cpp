@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 
+#include "BoardSetup/platform/combo_edit_field.h"
+
 namespace BoardSetup {
 
 namespace {
@@ -16,11 +18,11 @@ class TEntryKeeper : public QObject {
  public:
   explicit TEntryKeeper(QComboBox* comboBox) : QObject(comboBox), FComboBox(comboBox) {
     comboBox->installEventFilter(this);
-    if (QLineEdit* edit = comboBox->lineEdit()) {
+    WithEditField(comboBox, this, [this](QLineEdit* edit) {
       edit->installEventFilter(this);
       // After the list's own handling of Enter, which already selects an equal entry.
       connect(edit, &QLineEdit::returnPressed, this, &TEntryKeeper::Settle);
-    }
+    });
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -62,15 +64,53 @@ class TItemHeightDelegate : public QStyledItemDelegate {
   int FHeight;
 };
 
+constexpr char kItemHeightName[] = "_setup_item_height";
+
+// Gives a hidden list its item height when it is first shown. Setting a delegate makes the
+// list's drop-down (its view, frame and scrollers), which a list in a popup nobody has opened
+// yet does not need; the drop-down opens only from a shown list.
+class TItemHeightAtShow : public QObject {
+ public:
+  explicit TItemHeightAtShow(QComboBox* comboBox) : QObject(comboBox), FComboBox(comboBox) {
+    setObjectName(QLatin1String(kItemHeightName));
+    comboBox->installEventFilter(this);
+  }
+
+  int FHeight = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == FComboBox && event->type() == QEvent::Show) {
+      FComboBox->removeEventFilter(this);
+      FComboBox->setItemDelegate(new TItemHeightDelegate(FHeight, FComboBox));
+      // Qt allows a filter to go from its own call: the list forgets it.
+      delete this;
+      return false;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QComboBox* FComboBox;
+};
+
 }  // namespace
 
 void KeepEditFieldOnEntries(QComboBox* comboBox) {
-  if (comboBox != nullptr && comboBox->isEditable()) new TEntryKeeper(comboBox);
+  if (comboBox != nullptr && EditableWhenShown(comboBox)) new TEntryKeeper(comboBox);
 }
 
 void SetItemHeight(QComboBox* comboBox, int ItemHeight) {
   if (comboBox == nullptr || ItemHeight <= 0) return;
-  comboBox->setItemDelegate(new TItemHeightDelegate(ItemHeight, comboBox));
+  auto* waiting =
+      comboBox->findChild<TItemHeightAtShow*>(QLatin1String(kItemHeightName), Qt::FindDirectChildrenOnly);
+  if (comboBox->isVisible()) {
+    delete waiting;
+    comboBox->setItemDelegate(new TItemHeightDelegate(ItemHeight, comboBox));
+    return;
+  }
+  if (waiting == nullptr) waiting = new TItemHeightAtShow(comboBox);
+  waiting->FHeight = ItemHeight;
 }
 
 }  // namespace BoardSetup

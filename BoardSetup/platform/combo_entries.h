@@ -14,7 +14,8 @@ namespace BoardSetup {
 /// selected. While the user types, nothing else happens.
 BOARDSETUP_EXPORT void KeepEditFieldOnEntries(QComboBox* comboBox);
 
-/// Every entry of the list drawn ItemHeight pixels high when the list is open.
+/// Every entry of the list drawn ItemHeight pixels high when the list is open. A hidden list
+/// takes its item delegate when it is first shown.
 BOARDSETUP_EXPORT void SetItemHeight(QComboBox* comboBox, int ItemHeight);
 
 }  // namespace BoardSetup

@@ -8,6 +8,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include "BoardSetup/platform/combo_edit_field.h"
 #include "BoardSetup/platform/declare.h"
 #include "BoardSetup/setupctrls/board/board_image.h"
 #include "BoardSetup/setupctrls/panels/radio_panel.h"
@@ -31,7 +32,7 @@ class TActionKeysPastField : public QObject {
   TActionKeysPastField(QComboBox* list, QList<QAction*> actions)
       : QObject(list), FActions(std::move(actions)) {
     list->installEventFilter(this);
-    if (list->lineEdit() != nullptr) list->lineEdit()->installEventFilter(this);
+    WithEditField(list, this, [this](QLineEdit* field) { field->installEventFilter(this); });
   }
 
  protected:
@@ -148,8 +149,7 @@ void TMainForm::ShowSelectedChannelInPopup() {
   const bool set = Plan().IsSet(channel);
   // A channel without a mode selects no entry; the empty field says "Not set", and no entry
   // stands for it, so none can be chosen.
-  if (QLineEdit* field = modeCOMBO->lineEdit())
-    field->setPlaceholderText(set ? QString() : QStringLiteral("Not set"));
+  SetEditPlaceholder(modeCOMBO, set ? QString() : QStringLiteral("Not set"));
   if (!set) {
     if (modeCOMBO->currentIndex() != -1 || !modeCOMBO->currentText().isEmpty())
       modeCOMBO->setCurrentIndex(-1);

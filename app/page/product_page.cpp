@@ -3,7 +3,9 @@
 // declared order (their stacking and child order); references between them are set
 // once every component exists.
 
+#include "BoardSetup/platform/caption_size.h"
 #include "BoardSetup/platform/change_event.h"
+#include "BoardSetup/platform/combo_edit_field.h"
 #include "BoardSetup/platform/combo_entries.h"
 #include "BoardSetup/platform/declare.h"
 #include "BoardSetup/platform/tab_order.h"
@@ -23,8 +25,10 @@ constexpr int kModeListItemHeight = 13;
 QLabel* DeclareLabel(QWidget* parent, const char* name, QRect bounds, const char* caption) {
   auto* label = Declare<QLabel>(parent, name, bounds);
   label->setText(QLatin1String(caption));
-  // Labels size themselves to their caption, whatever font the system substitutes.
-  label->adjustSize();
+  // Labels size themselves to their caption, whatever font the system substitutes; the mode
+  // panel's labels are first seen in its popup, and measured then or right after the first
+  // paint.
+  SizeToCaptionWhenShown(label);
   return label;
 }
 
@@ -109,7 +113,9 @@ void TMainForm::DeclareModePanel() {
   Label1->setBuddy(modeJMP);
 
   modeCOMBO = Declare<QComboBox>(ModePNL, "modeCOMBO", {16, 160, 177, 21});
-  modeCOMBO->setEditable(true);
+  // Editable, with its edit field made when the popup first shows the list (or right after the
+  // window's first paint): the first paint does not show it.
+  MakeEditableWhenShown(modeCOMBO);
   modeCOMBO->setInsertPolicy(QComboBox::NoInsert);
   for (int i = 0; i < kModeCount; ++i) modeCOMBO->addItem(TChannelMode::FromEntry(i)->Name());
   modeCOMBO->setCurrentIndex(-1);

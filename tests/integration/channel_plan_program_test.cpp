@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "BoardSetup/platform/application.h"
+#include "BoardSetup/platform/combo_edit_field.h"
 #include "BoardSetup/setupctrls/board/board_highlight.h"
 #include "BoardSetup/setupctrls/board/board_image.h"
 #include "app/page/channel_plan_window.h"
@@ -376,7 +377,7 @@ TEST(ChannelPlanProgram, AChannelSavedAsATypoIsNotSetEverywhere) {
   const TModePlacement noCaps{jsOpen};
   EXPECT_EQ(program.form->modeCOMBO->currentIndex(), -1);
   EXPECT_EQ(program.form->modeCOMBO->currentText(), QString());
-  EXPECT_EQ(program.form->modeCOMBO->lineEdit()->placeholderText(), QStringLiteral("Not set"));
+  EXPECT_EQ(EditField(program.form->modeCOMBO)->placeholderText(), QStringLiteral("Not set"));
   EXPECT_EQ(program.form->ModeJumpers().Placement(), noCaps);
   EXPECT_EQ(program.form->StatusText().section(QStringLiteral(" | "), 0, 0),
             QStringLiteral("Channel A: Not set"));
@@ -390,7 +391,7 @@ TEST(ChannelPlanProgram, AChannelSavedAsATypoIsNotSetEverywhere) {
   // Channel B selected shows its mode; back on A, a mode chosen sets it everywhere.
   window->SelectChannel(1);
   EXPECT_EQ(program.form->modeCOMBO->currentIndex(), 1);
-  EXPECT_TRUE(program.form->modeCOMBO->lineEdit()->placeholderText().isEmpty());
+  EXPECT_TRUE(EditField(program.form->modeCOMBO)->placeholderText().isEmpty());
   EXPECT_FALSE(window->BoardMark()->NotSet());
   window->SelectChannel(0);
   EXPECT_EQ(program.form->modeCOMBO->currentIndex(), -1);

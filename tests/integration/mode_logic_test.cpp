@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "BoardSetup/platform/application.h"
+#include "BoardSetup/platform/combo_edit_field.h"
 #include "app/page/main_form.h"
 #include "support/mode_table.h"
 
@@ -146,7 +147,7 @@ TEST(ModeList, ChoosingTheSelectedEntryChangesNothing) {
 TEST(ModeList, TypedTextSelectsNoEntryAndMovesNoJumper) {
   auto form = NewForm();
   StartAt(*form, 5);
-  QTest::keyClicks(form->modeCOMBO->lineEdit(), QStringLiteral("RS 4"));
+  QTest::keyClicks(EditField(form->modeCOMBO), QStringLiteral("RS 4"));
   EXPECT_EQ(form->ModeJumpers().Placement(), kRows[5].placement);
 }
 

@@ -85,6 +85,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ModeEntry, testing::Range(0, kModeCount));
 TEST(TextFit, ModePanelLabelsStayInTheirRowsAndInsideThePanel) {
   ShownPage page;
   TMainForm& f = *page.form;
+  // As the user first sees them: in the popup.
+  ASSERT_NE(page.Open(f.ModeHLT), nullptr);
   for (QLabel* label : {f.Label1, f.Label2, f.Label3, f.Label4, f.Label5, f.Label6, f.Label7, f.Label8}) {
     // Rows are 16 pixels apart; a label taller than that would run into the next one.
     EXPECT_LE(label->height(), 16) << label->text().toStdString();

@@ -96,4 +96,32 @@ TEST(IdleEvent, AReplacedHandlerIsNotClearedByTheOldOwner) {
   Application().SetOnIdle({});
 }
 
+// Work for after the first paint waits for the shown main form's first paint and the repaint it
+// asked for, runs after the idle handler, once, and only while its owner lives.
+TEST(IdleEvent, WorkAfterTheFirstPaintRunsOnceAfterTheHandlerWhileItsOwnerLives) {
+  TFormScope scope;
+  scope.form->repaintFromFirstPaint = true;
+  scope.form->resize(200, 100);
+  QStringList order;
+  int paintsAtWork = -1;
+  QObject owner;
+  auto gone = std::make_unique<QObject>();
+  Application().AfterFirstPaint(&owner, [&] {
+    order << QStringLiteral("work");
+    paintsAtWork = scope.form->paints;
+  });
+  Application().AfterFirstPaint(gone.get(), [&] { order << QStringLiteral("gone"); });
+  Application().SetOnIdle([&](QObject*, bool& done) {
+    order << QStringLiteral("handler");
+    done = true;
+    Application().SetOnIdle({});
+  });
+  scope.form->show();
+  gone.reset();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return order.contains(QStringLiteral("work")); }, 5000));
+  EXPECT_EQ(paintsAtWork, 2);
+  Settle();
+  EXPECT_EQ(order, QStringList({QStringLiteral("handler"), QStringLiteral("work")}));
+}
+
 }  // namespace

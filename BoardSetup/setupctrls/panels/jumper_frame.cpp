@@ -17,8 +17,33 @@
 
 namespace BoardSetup {
 
+namespace {
+
+// Everything a composed drawing depends on; the state stamp stands for the subclass's own state.
+// Colours as drawn, so that a system colour follows the palette.
+struct TComposedFor {
+  int L = -1;
+  int T = -1;
+  double ratio = 0.0;
+  TOrientationType orientation = otUp;
+  QRgb base = 0;
+  QRgb pin = 0;
+  QRgb cap = 0;
+  QRgb background = 0;
+  TBorderStyle border = bsSingle;
+  quint64 state = 0;
+
+  bool operator==(const TComposedFor&) const = default;
+};
+
+}  // namespace
+
 struct TJumperFrame::Private {
   TOrientationType FOrientation = otUp;
+  // What the output image was last composed for: a paint that asks for the same drawing (the
+  // popup shown again, a focus frame, an exposure) copies it instead of composing it anew.
+  TComposedFor FComposed;
+  quint64 FStateStamp = 0;
   QImage FOutBitmap{0, 0, QImage::Format_RGB32};
   QImage FWorkBitmap{0, 0, QImage::Format_RGB32};
   TCanvas FWorkCanvas{&FWorkBitmap};
@@ -167,8 +192,20 @@ QImage TJumperFrame::Drawing(double ratio) const {
 void TJumperFrame::paintEvent(QPaintEvent* /*event*/) {
   const bool vertical = IsVertical(d->FOrientation);
   const double ratio = devicePixelRatioF();
-  ComposeOutput(vertical ? height() : width(), vertical ? width() : height(), ratio, d->FWorkCanvas,
-                d->FOutBitmap);
+  const TComposedFor wanted{vertical ? height() : width(),
+                            vertical ? width() : height(),
+                            ratio,
+                            d->FOrientation,
+                            ToQColor(d->FBaseColor).rgba(),
+                            ToQColor(d->FPinColor).rgba(),
+                            ToQColor(d->FJumperColor).rgba(),
+                            ToQColor(BackgroundColor()).rgba(),
+                            d->FBorderStyle,
+                            d->FStateStamp};
+  if (!(wanted == d->FComposed)) {
+    ComposeOutput(wanted.L, wanted.T, ratio, d->FWorkCanvas, d->FOutBitmap);
+    d->FComposed = wanted;
+  }
 
   if (d->FSwapPending) {
     d->FSwapPending = false;
@@ -224,6 +261,7 @@ void TJumperFrame::focusOutEvent(QFocusEvent* event) {
 }
 
 void TJumperFrame::NotifyStateChanged() {
+  ++d->FStateStamp;
   update();
   // Screen readers hear the new state, which the control's name tells.
   if (QAccessible::isActive()) {
