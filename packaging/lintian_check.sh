@@ -14,7 +14,15 @@ mapfile -t debs < <(find "$dir" -maxdepth 1 -name "*_${version}_*.deb" | sort)
   echo "lintian_check: expected three packages of version $version in $dir, found ${#debs[@]}" >&2
   exit 1
 }
+# Its notes (info) are shown too; of them, a binary built without one of Debian's hardening flags
+# (dpkg-buildflags) fails as well.
 status=0
-lintian --fail-on error,warning --display-level ">=warning" --tag-display-limit 0 "${debs[@]}" || status=$?
-[ $status -eq 0 ] && echo "lintian: no errors and no warnings in ${#debs[@]} packages"
+report=$(lintian --fail-on error,warning --display-level ">=info" --tag-display-limit 0 "${debs[@]}" 2>&1) ||
+  status=$?
+[ -z "$report" ] || echo "$report"
+if grep -q ' hardening-' <<<"$report"; then
+  echo "lintian_check: built without some of Debian's hardening flags (see the hardening- notes above)" >&2
+  [ $status -ne 0 ] || status=1
+fi
+[ $status -eq 0 ] && echo "lintian: no errors, no warnings and no missing hardening in ${#debs[@]} packages"
 exit $status

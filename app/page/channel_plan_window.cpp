@@ -10,8 +10,10 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "BoardSetup/platform/events.h"
 #include "BoardSetup/platform/menu_mnemonic.h"
@@ -21,6 +23,7 @@
 #include "app/plan/jumper_block.h"
 #include "app/ports/channel_port_controls.h"
 #include "app/view/board_mark.h"
+#include "app/view/clear_place.h"
 #include "app/view/page_font.h"
 #include "app/view/readable_colour.h"
 
@@ -286,7 +289,12 @@ void TChannelPlanWindow::FitToScreen() {
   // Room for a title bar and borders the window manager adds later.
   constexpr int kFrameRoom = 40;
   const QSize room = screen->availableGeometry().size() - QSize(kFrameRoom / 2, kFrameRoom);
-  resize(sizeHint().boundedTo(room));
+  // On a screen scaled by a fraction the window's size goes in steps of whole screen pixels
+  // (2 at 150 %), and the window manager takes the step below the size asked for: a pixel more
+  // keeps the rows whole, where they would scroll for the part of a pixel they lost.
+  const qreal ratio = screen->devicePixelRatio();
+  const int roundingRoom = ratio == std::floor(ratio) ? 0 : 1;
+  resize((sizeHint() + QSize(roundingRoom, roundingRoom)).boundedTo(room));
 }
 
 void TChannelPlanWindow::PlaceClearOfTheBlocks() {
@@ -294,90 +302,64 @@ void TChannelPlanWindow::PlaceClearOfTheBlocks() {
   auto* board = FMark->parentWidget();
   const QScreen* screen = board->screen();
   if (screen == nullptr) return;
-  const QRect area = screen->availableGeometry();
-  // The four blocks lie side by side; the window goes below them, above them, or beside them,
-  // where it covers neither them nor a popup that is open, so the marked block and the popup
-  // stay in sight. Without such a place it goes below or above the blocks as room allows.
-  QRect blocks;
+  // A window made smaller at an earlier opening, and not resized by the user since, asks for
+  // its own size again.
+  // (The window manager may have taken a screen pixel off the size asked for.)
+  const QSize off = size() - FShrunkTo;
+  if (FShrunkTo.isValid() && std::abs(off.width()) <= 1 && std::abs(off.height()) <= 1) resize(FUnshrunk);
+  FShrunkTo = QSize();
+
+  TClearPlaceRequest request;
+  request.Area = screen->availableGeometry();
   const QRect shown = FMark->PhotoRect();
   for (int channel = 0; channel < kChannelCount; ++channel) {
     FMark->SetPhotoRect(ChannelBlockOnPhoto(channel));
-    blocks |= FMark->MarkedRect();
+    request.Blocks |= FMark->MarkedRect();
   }
   FMark->SetPhotoRect(shown);
-  if (blocks.isEmpty()) return;
-  blocks.moveTopLeft(board->mapToGlobal(blocks.topLeft()));
-  QList<QRect> popups;
+  if (request.Blocks.isEmpty()) return;
+  request.Blocks.moveTopLeft(board->mapToGlobal(request.Blocks.topLeft()));
+  request.Outlined = FMark->MarkedRect();
+  if (!request.Outlined.isEmpty())
+    request.Outlined.moveTopLeft(board->mapToGlobal(request.Outlined.topLeft()));
   for (const QWidget* window : QApplication::topLevelWidgets()) {
     if (window != this && window->isVisible() && qobject_cast<const TPopupForm*>(window) != nullptr)
-      popups.append(window->frameGeometry());
+      request.Popups.append(window->frameGeometry());
   }
-  // Before the window manager has framed the window its frame is not known: a title bar and
-  // borders are reckoned with, so that the frame does not end up beyond the screen's edge.
-  const QMargins frameGuess = frameGeometry().size() == size() ? QMargins(4, 32, 4, 4) : QMargins();
-  const QSize outer = frameGeometry().size().grownBy(frameGuess);
-  // Room for the outline and for a title bar the window manager has not added yet.
-  constexpr int kGap = 40;
-  const auto kept = [&](QPoint at) {
-    return QPoint(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())),
-                  std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
+  // The frame the window manager gives the window. Before it has framed the window, a guess:
+  // the main window's title bar (the same window manager draws both) and a few pixels more, with
+  // borders; a usual title bar where the main window has no frame either.
+  const auto frameOf = [](const QWidget* window) {
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
   };
-  const int centredLeft = blocks.center().x() - outer.width() / 2;
-  const int middleTop = blocks.center().y() - outer.height() / 2;
-  struct TPlace {
-    QPoint At;
-    bool Slides;  // below or above the blocks the window may slide sideways, away from a popup
-  };
-  const TPlace places[] = {
-      {{centredLeft, blocks.bottom() + kGap}, true},
-      {{centredLeft, blocks.top() - kGap - outer.height()}, true},
-      {{blocks.left() - kGap - outer.width(), middleTop}, false},
-      {{blocks.right() + kGap, middleTop}, false},
-  };
-  const auto clear = [&](QPoint at) {
-    const QRect where(at, outer);
-    if (!area.contains(where) || where.intersects(blocks.adjusted(0, -kGap / 2, 0, kGap / 2))) return false;
-    return std::none_of(popups.begin(), popups.end(),
-                        [&](const QRect& popup) { return where.intersects(popup); });
-  };
-  for (const TPlace& place : places) {
-    QList<int> lefts{place.At.x()};
-    if (place.Slides) {
-      for (const QRect& popup : popups)
-        lefts << popup.left() - outer.width() - kGap / 4 << popup.right() + 1 + kGap / 4;
-    }
-    for (const int left : lefts) {
-      const QPoint tried(kept(QPoint(left, place.At.y())).x(), place.At.y());
-      if (clear(tried)) {
-        move(tried);
-        return;
-      }
-    }
+  QMargins frame = frameOf(this);
+  if (frameGeometry() == geometry()) {
+    constexpr int kBorder = 4;
+    constexpr int kTitleBar = 32;
+    const QMargins mainFrame = frameOf(board->window());
+    frame = QMargins(std::max(kBorder, mainFrame.left()),
+                     mainFrame.top() > 0 ? mainFrame.top() + kBorder / 2 : kTitleBar,
+                     std::max(kBorder, mainFrame.right()), std::max(kBorder, mainFrame.bottom()));
   }
-  // No room clear of all four blocks: then clear of the one the window outlines, on the screen.
-  QRect outlined = FMark->MarkedRect();
-  if (!outlined.isEmpty()) {
-    outlined.moveTopLeft(board->mapToGlobal(outlined.topLeft()));
-    const QRect keepFree = outlined.adjusted(-kGap / 4, -kGap / 4, kGap / 4, kGap / 4);
-    const QPoint candidates[] = {
-        kept(QPoint(outlined.center().x() - outer.width() / 2, keepFree.bottom() + 1)),
-        kept(QPoint(outlined.center().x() - outer.width() / 2, keepFree.top() - outer.height())),
-        kept(QPoint(keepFree.right() + 1, outlined.center().y() - outer.height() / 2)),
-        kept(QPoint(keepFree.left() - outer.width(), outlined.center().y() - outer.height() / 2)),
-    };
-    for (const QPoint& at : candidates) {
-      const QRect where(at, outer);
-      if (area.contains(where) && !where.intersects(keepFree)) {
-        move(at);
-        return;
-      }
-    }
+  request.Wanted = size().grownBy(frame);
+  // Smaller only in height: its rows side by side stay whole, and scroll up and down.
+  request.Least = QSize(width(), height() / 2).expandedTo(minimumSizeHint()).grownBy(frame);
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  request.ScrollBars = QSize(bar, bar);
+
+  const QRect place = ClearPlace(request);
+  const QSize inner = place.size().shrunkBy(frame);
+  if (inner != size()) {
+    FUnshrunk = size();
+    FShrunkTo = inner;
+    resize(inner);
   }
-  int top = blocks.bottom() + kGap;
-  if (top + outer.height() > area.bottom() && blocks.top() - kGap - outer.height() >= area.top()) {
-    top = blocks.top() - kGap - outer.height();
-  }
-  move(kept(QPoint(centredLeft, top)));
+  // The window's position counts the frame Qt knows of; where it knows none yet the window
+  // manager puts the window's inside there and its frame around it.
+  move(place.topLeft() + QPoint(frame.left(), frame.top()) - (geometry().topLeft() - pos()));
 }
 
 void TChannelPlanWindow::hideEvent(QHideEvent* event) {

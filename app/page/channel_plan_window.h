@@ -79,10 +79,11 @@ class TChannelPlanWindow : public QDialog {
   void ResetToFactory();
   void ShowSelection();
   void UpdateBoardMark();
-  // The first showing puts the window next to the board's jumper blocks, not over them.
   // The window's first size: the rows' whole size, or the screen's room when that is smaller,
   // where the rows scroll and the buttons stay in sight.
   void FitToScreen();
+  // Every showing puts the window next to the board's jumper blocks, not over them, smaller
+  // (its rows scrolling) where the screen has no room for its whole size there.
   void PlaceClearOfTheBlocks();
 
   TPlanDocument* FDocument;
@@ -94,4 +95,8 @@ class TChannelPlanWindow : public QDialog {
   QPushButton* FClose = nullptr;
   QPointer<TBoardMark> FMark;
   TChannelPortControls* FPorts = nullptr;
+  // The size the window had before the placing made it smaller to keep the blocks in sight,
+  // and the smaller size (invalid when it has its own).
+  QSize FUnshrunk;
+  QSize FShrunkTo;
 };

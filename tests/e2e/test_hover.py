@@ -31,8 +31,11 @@ def scenario(s):
     # Hover, then leave into the popup: it stays; leave the popup: it closes.
     s.move(*circle)
     popup = s.wait_window(USB)
-    px, py, pw, ph = s.geometry(popup)
-    pl, pr, pt, pb = s.frame_extents(popup)
+    # Measured once the window manager has framed it (mutter sets the frame's sizes a moment
+    # after the window shows) and it stays put.
+    (px, py, pw, ph), (pl, pr, pt, pb) = s.steady(
+        lambda: (s.geometry(popup), s.frame_extents(popup)) if s.frame_extents(popup) != (0, 0, 0, 0) else None,
+        message="the popup got no frame")
     sw, sh = s.screen_size()
     # Where the panel was designed, moved with the board, then kept on the screen.
     expected = (image_left - 142 + 24, min(image_top - 74 + 496, sh - (ph + pt + pb)))

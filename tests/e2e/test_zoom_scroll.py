@@ -60,11 +60,13 @@ def scenario(s):
 
     def look(name):
         """The board's rectangle and whether a vertical scroll bar runs along it (or along the
-        middle of the screen, when no board is in sight)."""
+        middle of the screen, when no board is in sight). The bar's arrow buttons at its ends,
+        which the board's top may reach where the window manager's title bar is taller, are
+        left out: only its trough is one colour."""
         shot = s.screenshot(name)
         rect = board_rect(shot, sw, sh)
         y0, y1 = (rect[1], rect[1] + rect[3]) if rect else (120, sh - 120)
-        return rect, column_is_bar(shot, sw - 6, y0, y1)
+        return rect, column_is_bar(shot, sw - 6, y0 + 24, y1 - 24)
 
     rect, _ = s.wait_until(lambda: look("zoom_scroll_actual_size"),
                            lambda seen: seen[0] and seen[0][2:] == (600, 384) and not seen[1],

@@ -127,7 +127,7 @@ class TDeafListener {
       if (setuid(kOtherUser) != 0 || listen(deaf->FFd, 8) != 0) _exit(1);
       if (write(ready[1], &done, 1) != 1) _exit(1);
       // Listens until the test lets it go (its end of the pipe closes).
-      (void)read(release[0], &done, 1);
+      [[maybe_unused]] const ssize_t released = read(release[0], &done, 1);
       _exit(0);
     }
     close(release[0]);
