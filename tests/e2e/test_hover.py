@@ -16,7 +16,8 @@ def scenario(s):
     s.wait_window(HELP, timeout=30)
     s.dismiss(HELP, "Escape")
     tour = s.wait_window("Mode Settings")
-    tx, ty, tw, th = s.geometry(tour)
+    tx, ty, tw, th = s.steady(lambda: s.geometry(tour) if s.frame_extents(tour) != (0, 0, 0, 0) else None,
+                              message="the tour's popup got no frame")
     s.click(tx + tw - 64 + 29, ty + th - 44 + 12)
     s.wait_no_window("Mode Settings")
 
