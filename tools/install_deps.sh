@@ -11,7 +11,8 @@ set -euo pipefail
 
 run=(
   cmake make g++ pkg-config ccache
-  mold # the faster linker (CMakeLists.txt uses it where it is installed)
+  mold     # the faster linker (CMakeLists.txt uses it where it is installed)
+  dpkg-dev # dpkg-buildflags: Debian's hardening flags, so the program built here is the one packaged
   qt6-base-dev libjpeg62-turbo-dev # the X11 and offscreen platform plugins come with Qt GUI itself
   fonts-dejavu-core fonts-dejavu-extra # the page font: DejaVu Sans Condensed, the face the page is laid out for
   xvfb xauth openbox xdotool x11-utils # the virtual X server when there is no display
