@@ -21,6 +21,7 @@
 #include "BoardSetup/platform/window_frame.h"
 #include "BoardSetup/setupctrls/board/board_image.h"
 #include "BoardSetup/setupctrls/supporter/setup_supporter.h"
+#include "app/page/channel_plan_window.h"
 #include "app/plan/channel_mode_rules.h"
 #include "app/view/board_scroller.h"
 #include "app/view/page_font.h"
@@ -75,6 +76,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 
 TMainForm::~TMainForm() {
   if (MainForm == this) MainForm = nullptr;
+  // The plan window and its Test windows show the plan document, which was made before them and
+  // so would go first with the window's children.
+  delete FPlanWindow;
+  FPlanWindow = nullptr;
 }
 
 void TMainForm::DeclareWindow() {
