@@ -61,6 +61,14 @@ TestWindow LoopbackWindow(const TPty& pty, TChannelMode mode = TChannelMode(), c
   return TestWindow(pty.Path(), mode, peer, true);
 }
 
+// Starts an hour's test with Start and waits until the plug has passed data back: the test is
+// then running on the line. False when no data came within the limit.
+bool StartAnHoursTest(const TestWindow& window, const TPlug& plug) {
+  window->SecondsBox()->setValue(3600);
+  QTest::mouseClick(window->StartButton(), Qt::LeftButton);
+  return QTest::qWaitFor([&] { return plug.Passed() > 0; }, 20000);
+}
+
 TEST(PortTestWindow, ALoopbackRunsToItsEndAndPasses) {
   TPty pty;
   TPlug plug(pty, pkEcho);
@@ -84,9 +92,7 @@ TEST(PortTestWindow, StopEndsTheTestAndReleasesThePort) {
   TPty pty;
   TPlug plug(pty, pkEcho);
   auto window = LoopbackWindow(pty);
-  window->SecondsBox()->setValue(3600);
-  QTest::mouseClick(window->StartButton(), Qt::LeftButton);
-  QTRY_VERIFY_WITH_TIMEOUT(plug.Passed() > 0, 20000);
+  ASSERT_TRUE(StartAnHoursTest(window, plug));
   QTest::mouseClick(window->StopButton(), Qt::LeftButton);
   EXPECT_FALSE(window->Running());
   EXPECT_TRUE(window->ResultLabel()->text().startsWith(QLatin1String("STOPPED ")))
@@ -131,9 +137,7 @@ TEST(PortTestWindow, ClosingTheWindowDuringATestRestoresThePort) {
   termios before{};
   ASSERT_EQ(tcgetattr(pty.Slave(), &before), 0);
   auto window = LoopbackWindow(pty);
-  window->SecondsBox()->setValue(3600);
-  QTest::mouseClick(window->StartButton(), Qt::LeftButton);
-  QTRY_VERIFY_WITH_TIMEOUT(plug.Passed() > 0, 20000);
+  ASSERT_TRUE(StartAnHoursTest(window, plug));
   window->close();
   EXPECT_FALSE(window->Running());
   termios after{};
@@ -149,9 +153,7 @@ TEST(PortTestWindow, FollowsThePlanAndStopsATestWhosePortIsTakenAway) {
   TPty pty;
   TPlug plug(pty, pkEcho);
   auto window = LoopbackWindow(pty);
-  window->SecondsBox()->setValue(3600);
-  QTest::mouseClick(window->StartButton(), Qt::LeftButton);
-  QTRY_VERIFY_WITH_TIMEOUT(plug.Passed() > 0, 20000);
+  ASSERT_TRUE(StartAnHoursTest(window, plug));
 
   window.document->ChangePort(0, QString());
   EXPECT_FALSE(window->Running());
