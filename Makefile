@@ -2,9 +2,10 @@
 # Each command installs what it is missing first, and only that: `make run` installs what
 # building and running the program needs and builds only the program; the packages of the
 # tests, the benchmarks and the Debian package come with `make test`, `make bench` and
-# `make package`. `make test` runs the suite twice: on the normal build, then on a clang build
-# with AddressSanitizer and UndefinedBehaviorSanitizer (ASAN_BUILD), where any sanitizer report
-# fails the test that caused it. `make fresh-check` proves both commands on a new Debian root.
+# `make package`. `make test` runs the whole suite on the normal build, then on a clang build
+# with AddressSanitizer and UndefinedBehaviorSanitizer (ASAN_BUILD) every test that runs our code
+# in the test's own process or from the command line, and the real-window scenarios that cross
+# most of it (tests/e2e/CMakeLists.txt), where any sanitizer report fails the test that caused it. `make fresh-check` proves both commands on a new Debian root.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
@@ -62,8 +63,9 @@ sanitize-configure:
 sanitize-build: sanitize-configure
 	@cmake --build $(ASAN_BUILD) -j$(JOBS)
 
+# The packages hold the plain build, whose run checks them; the sanitized one leaves them out.
 sanitize-test: sanitize-build
-	@ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS) --timeout 900
+	@ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS) --timeout 900 --label-exclude packaging
 
 bench:
 	@tools/install_deps.sh bench

@@ -141,6 +141,12 @@ bind() {
 prepare_root() {
   remove_root "$root"
   cp -a "$base" "$root"
+  # The root is thrown away after the check: dpkg need not wait for every unpacked file to reach
+  # the disk, and no one reads the index of manual pages that man-db would rebuild after the
+  # installs. Neither changes which packages are installed or what they hold; together they
+  # took the test packages' install from 294 to 183 s.
+  echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/fresh-check-unsafe-io"
+  echo "man-db man-db/auto-update boolean false" | chroot "$root" debconf-set-selections
   # Packages the host has downloaded already, linked in so that apt does not fetch them again.
   find /var/cache/apt/archives -maxdepth 1 -name '*.deb' -exec ln -f -t "$archives" {} + 2>/dev/null || true
   timeout 600 git clone --quiet --no-hardlinks "$here" "$root$checkout"

@@ -180,10 +180,11 @@ class Session:
         return p
 
     def _ok(self, args):
-        return subprocess.run(args, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+        return subprocess.run(args, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                              timeout=60).returncode == 0
 
     def _out(self, args):
-        r = subprocess.run(args, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        r = subprocess.run(args, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, timeout=60)
         return r.stdout
 
     @staticmethod
@@ -279,28 +280,29 @@ class Session:
         args = ["xdotool", "key"]
         if window is not None:
             args += ["--window", str(window)]
-        subprocess.run(args + list(keys), env=self.env, check=True)
+        subprocess.run(args + list(keys), env=self.env, check=True, timeout=60)
 
     def type_text(self, text):
-        subprocess.run(["xdotool", "type", "--delay", "20", text], env=self.env, check=True)
+        subprocess.run(["xdotool", "type", "--delay", "20", text], env=self.env, check=True, timeout=60)
 
     def move(self, x, y):
-        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], env=self.env, check=True)
+        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], env=self.env, check=True, timeout=60)
 
     def click(self, x=None, y=None):
         if x is not None:
             self.move(x, y)
-        subprocess.run(["xdotool", "click", "1"], env=self.env, check=True)
+        subprocess.run(["xdotool", "click", "1"], env=self.env, check=True, timeout=60)
 
     def activate(self, wid):
         subprocess.run(["xdotool", "windowactivate", "--sync", str(wid)], env=self.env,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
 
     # --- pixels ------------------------------------------------------------------
     def screenshot(self, name):
         data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env, stdout=subprocess.PIPE,
-                              check=True).stdout
-        subprocess.run(["convert", "ppm:-", os.path.join(self.shots, f"{name}.png")], input=data, check=True)
+                              check=True, timeout=60).stdout
+        subprocess.run(["convert", "ppm:-", os.path.join(self.shots, f"{name}.png")], input=data, check=True,
+                       timeout=60)
         return Image(data)
 
     def read_text(self, name, x, y, w, h, enlargements=(4, 3)):
@@ -310,9 +312,10 @@ class Session:
         size and not at another). Whatever is not on the screen there (hidden, covered, cut off
         at the rectangle's edge or elided) is in none of them."""
         data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env,
-                              stdout=subprocess.PIPE, check=True).stdout
+                              stdout=subprocess.PIPE, check=True, timeout=60).stdout
         part = os.path.join(self.shots, f"{name}.png")
-        subprocess.run(["convert", "ppm:-", "-crop", f"{w}x{h}+{x}+{y}", "+repage", part], input=data, check=True)
+        subprocess.run(["convert", "ppm:-", "-crop", f"{w}x{h}+{x}+{y}", "+repage", part], input=data, check=True,
+                       timeout=60)
         readings = []
         for times in enlargements:
             enlarged = subprocess.run(["convert", part, "-filter", "Lanczos", "-resize", f"{times * 100}%", "png:-"],

@@ -112,8 +112,9 @@ def scenario(s):
     s.settle(lambda: "C=rs232" in settings_text(s), message="Alt+R did not reset the plan")
     s.key("Escape")
     s.wait_no_window("Channel Plan")
-    shot = s.screenshot("channel_plan_closed")
-    check(mark_pixels(shot, whole, (0, 0, 0, 0)) == 0, "the board is still marked after the window closed")
+    # The main window repaints the board after the plan window went, not with it.
+    s.wait_until(lambda: mark_pixels(s.screenshot("channel_plan_closed"), whole, (0, 0, 0, 0)), lambda n: n == 0,
+                 message="the board is still marked after the window closed (marked pixels)")
 
 
 run(scenario)
