@@ -20,19 +20,24 @@ def scenario(s):
     s.wait_window(HELP, timeout=30)
     s.dismiss(HELP, "Escape")
     tour = s.wait_window(MODE)
-    tx, ty, tw, th = s.geometry(tour)
 
     # The first two-pin jumper of the mode panel ("RS485 Mode TX", at 48, 56 in the panel,
     # 34 x 18) and the three-pin jumper (48, 16, 43 x 18), in screen pixels.
     jumpers = {"two-pin": (48, 56, 34, 18), "three-pin": (48, 16, 43, 18)}
 
     def shown():
+        # The popup may still be moved to its place beside the frame while it is first shown: a
+        # screenshot counts only when the window stood still around it.
+        place = s.geometry(tour)
         shot = s.screenshot("scaled_0_tour")
+        if s.geometry(tour) != place:
+            return None
         x, y, w, h = jumpers["two-pin"]
         # The centre of its left pin (11, 9 in the drawing) is yellow.
-        return shot if shot.pixel(tx + SCALE * (x + 11), ty + SCALE * (y + 9)) == (255, 255, 0) else None
+        pin = shot.pixel(place[0] + SCALE * (x + 11), place[1] + SCALE * (y + 9))
+        return (place, shot) if pin == (255, 255, 0) else None
 
-    shot = s.settle(shown, message="no jumper drawing in the tour's popup")
+    (tx, ty, tw, th), shot = s.settle(shown, message="no jumper drawing in the tour's popup")
     for name, (x, y, w, h) in jumpers.items():
         left, top, width, height = tx + SCALE * x, ty + SCALE * y, SCALE * w, SCALE * h
         background = shot.pixel(left - 2, top + height // 2)
@@ -57,7 +62,7 @@ def subprocess_crop(s, name, left, top, width, height):
     source = os.path.join(s.shots, "scaled_0_tour.png")
     target = os.path.join(s.shots, f"scaled_jumper_{name}.png")
     subprocess.run(["convert", source, "-crop", f"{width + 8}x{height + 8}+{left - 4}+{top - 4}", "+repage",
-                    "-scale", "800%", target], check=True)
+                    "-scale", "800%", target], check=True, timeout=60)
 
 
 run(scenario, screen="1920x1080x24")
