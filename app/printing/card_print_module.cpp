@@ -7,7 +7,8 @@
 
 #include "app/printing/card_print_module.h"
 
-extern "C" Q_DECL_EXPORT CardPrint::TOutcome SetupPrintCard(QWidget* parent, const CardPrint::TRequest& request) {
+extern "C" Q_DECL_EXPORT CardPrint::TOutcome SetupPrintCard(QWidget* parent,
+                                                            const CardPrint::TRequest& request) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageSize(QPageSize(QPageSize::A4));
   printer.setDocName(request.DocName);

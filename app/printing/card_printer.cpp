@@ -8,7 +8,8 @@ namespace CardPrint {
 
 QStringList ModuleCandidates(const QString& programFolder) {
   const QDir folder(programFolder);
-  return {QDir::cleanPath(folder.filePath(QStringLiteral(SETUP_PRINT_MODULE_DIR "/") + QLatin1String(kModuleFileName))),
+  return {QDir::cleanPath(
+              folder.filePath(QStringLiteral(SETUP_PRINT_MODULE_DIR "/") + QLatin1String(kModuleFileName))),
           QDir::cleanPath(folder.filePath(QLatin1String(kModuleFileName)))};
 }
 

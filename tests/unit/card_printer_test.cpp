@@ -29,12 +29,13 @@ const QString kInstallDir = QStringLiteral(PRINT_MODULE_INSTALL_DIR);
 
 const LayoutCase kLayouts[] = {
     {"installed_under_usr", "usr/bin", QStringLiteral("usr/") + kInstallDir, nullptr, true, ""},
-    {"installed_under_opt", "opt/nb-quadport/bin", QStringLiteral("opt/nb-quadport/") + kInstallDir, nullptr, true,
-     ""},
+    {"installed_under_opt", "opt/nb-quadport/bin", QStringLiteral("opt/nb-quadport/") + kInstallDir, nullptr,
+     true, ""},
     {"build_folder", "build", QStringLiteral("build"), nullptr, true, ""},
     {"missing", "usr/bin", QString(), nullptr, false, "card-print.so was not found"},
     {"in_the_library_folder_itself", "usr/bin", QStringLiteral("usr/lib"), nullptr, false, "was not found"},
-    {"damaged", "usr/bin", QStringLiteral("usr/") + kInstallDir, "not a shared object\n", false, "card-print.so"},
+    {"damaged", "usr/bin", QStringLiteral("usr/") + kInstallDir, "not a shared object\n", false,
+     "card-print.so"},
 };
 
 class CardPrinterLayout : public testing::TestWithParam<LayoutCase> {};
@@ -73,8 +74,8 @@ TEST_P(CardPrinterLayout, TheModuleIsFoundWhereItBelongsOrTheReasonIsSaid) {
   QString title;
   bool printDialog = false;
   QTimer::singleShot(0, [&] {
-    const bool shown =
-        QTest::qWaitFor([] { return qobject_cast<QDialog*>(QApplication::activeModalWidget()) != nullptr; }, 5000);
+    const bool shown = QTest::qWaitFor(
+        [] { return qobject_cast<QDialog*>(QApplication::activeModalWidget()) != nullptr; }, 5000);
     if (auto* dialog = shown ? qobject_cast<QDialog*>(QApplication::activeModalWidget()) : nullptr) {
       title = dialog->windowTitle();
       printDialog = dialog->inherits("QPrintDialog");
