@@ -6,8 +6,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
@@ -23,6 +21,7 @@
 #include "app/page/channel_plan_window.h"
 #include "app/page/main_form.h"
 #include "app/plan/jumper_card.h"
+#include "app/printing/card_printer.h"
 
 using namespace BoardSetup;
 
@@ -207,20 +206,30 @@ void TMainForm::PrintJumperCard1Click(QObject* /*Sender*/) {
                              QStringLiteral("Print Jumper Card"), MB_OK | MB_ICONEXCLAMATION);
     return;
   }
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setPageSize(QPageSize(QPageSize::A4));
-  printer.setDocName(QStringLiteral("%1 Jumper Card").arg(QLatin1String(kCardProductName)));
-  QPrintDialog dialog(&printer, this);
-  dialog.setWindowTitle(QStringLiteral("Print Jumper Card"));
-  if (dialog.exec() != QDialog::Accepted) return;
-  QPainter painter;
-  if (!painter.begin(&printer)) {
-    Application().MessageBox(QStringLiteral("The printer could not be started."),
-                             QStringLiteral("Print Jumper Card"), MB_OK | MB_ICONEXCLAMATION);
+  QString problem;
+  const CardPrint::TPrintFunction print =
+      CardPrint::LoadPrintFunction(QCoreApplication::applicationDirPath(), &problem);
+  if (print == nullptr) {
+    Application().MessageBox(
+        QStringLiteral("The printing part of the program could not be loaded: %1.\n\nThe card can still be "
+                       "exported (File, Export Jumper Card) and printed from the exported file.")
+            .arg(problem),
+        QStringLiteral("Print Jumper Card"), MB_OK | MB_ICONEXCLAMATION);
     return;
   }
-  // The painter starts at the printable area's corner, which is where the card goes.
-  PaintJumperCard(painter, QRectF(0, 0, printer.width(), printer.height()), Plan(), QDate::currentDate());
+  const TChannelPlan plan = Plan();
+  const QDate date = QDate::currentDate();
+  const CardPrint::TOutcome outcome =
+      print(this, {QStringLiteral("Print Jumper Card"),
+                   QStringLiteral("%1 Jumper Card").arg(QLatin1String(kCardProductName)),
+                   // The painter starts at the printable area's corner, which is where the card goes.
+                   [&plan, &date](QPainter& painter, const QRectF& page) {
+                     PaintJumperCard(painter, page, plan, date);
+                   }});
+  if (outcome == CardPrint::TOutcome::NotStarted) {
+    Application().MessageBox(QStringLiteral("The printer could not be started."),
+                             QStringLiteral("Print Jumper Card"), MB_OK | MB_ICONEXCLAMATION);
+  }
 }
 
 void TMainForm::ExportJumperCard1Click(QObject* /*Sender*/) {

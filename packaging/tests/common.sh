@@ -11,15 +11,16 @@ require_built() {
   [ -x "$1" ] || fail "$1 is not built; build the Settings target first"
 }
 
-# check_tree ROOT PREFIX APP_ID SIZES
-# ROOT holds exactly the application's files under PREFIX: the program, the desktop entry, the
-# metainfo, the scalable icon and one PNG per size (SIZES comma separated, may be empty), and
-# the files agree with each other.
+# check_tree ROOT PREFIX APP_ID SIZES MODULE
+# ROOT holds exactly the application's files under PREFIX: the program, its print module (MODULE,
+# relative to PREFIX), the desktop entry, the metainfo, the scalable icon and one PNG per size
+# (SIZES comma separated, may be empty), and the files agree with each other.
 check_tree() {
-  local root=$1 prefix=$2 id=$3 sizes=$4
+  local root=$1 prefix=$2 id=$3 sizes=$4 module=$5
   local p=${prefix#/}
   local expected=(
     "$p/bin/nb-quadport-setup"
+    "$p/$module"
     "$p/share/applications/$id.desktop"
     "$p/share/metainfo/$id.metainfo.xml"
     "$p/share/icons/hicolor/scalable/apps/$id.svg"
@@ -47,6 +48,16 @@ check_tree() {
   local kind
   kind=$(file -b "$bin")
   [[ $kind == "ELF "*" executable"* ]] || fail "$bin is not an ELF program: $kind"
+
+  # Qt Print Support is the module's, loaded when the card is first printed; the program itself
+  # does not link it, so it is not loaded at every start.
+  local needed
+  needed=$(readelf -d "$bin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+  [[ $needed != *libQt6PrintSupport* ]] || fail "$bin links Qt Print Support, which only its print module should"
+  kind=$(file -b "$root/$p/$module")
+  [[ $kind == "ELF "*" shared object"* ]] || fail "$module is not a shared object: $kind"
+  readelf -d "$root/$p/$module" | grep -q 'NEEDED.*libQt6PrintSupport' || fail "$module does not link Qt Print Support"
+  nm -D --defined-only "$root/$p/$module" | grep -qw SetupPrintCard || fail "$module does not offer SetupPrintCard"
 
   for size in ${sizes//,/ }; do
     local png="$root/$p/share/icons/hicolor/${size}x${size}/apps/$id.png"

@@ -6,9 +6,9 @@
 # holds the unversioned link, the headers and CMake package, and the designer plugin when the
 # build has one, and depends on the runtime package of its very version.
 # Arguments: BUILD_DIR SCRATCH_DIR SETTINGS_BINARY APP_ID ICON_SIZES PACKAGE VERSION DEV_PACKAGE
-#            WITH_PLUGIN(0|1)
+#            WITH_PLUGIN(0|1) MODULE (the print module's path under /usr)
 set -euo pipefail
-build=$1 scratch=$2 settings=$3 id=$4 sizes=$5 package=$6 version=$7 dev_package=$8 with_plugin=$9
+build=$1 scratch=$2 settings=$3 id=$4 sizes=$5 package=$6 version=$7 dev_package=$8 with_plugin=$9 module=${10}
 source "$(dirname "$0")/common.sh"
 require_built "$settings"
 
@@ -89,8 +89,10 @@ for option in help version export-card channel; do
   grep -qF -- "\\-\\-${option//-/\\-}" <<<"$man" || fail "the manual page does not list --$option"
 done
 rm -rf "$root/usr/share/doc" "$root/usr/share/man"
-check_tree "$root" /usr "$id" "$sizes"
-[[ $(file -b "$root/usr/bin/nb-quadport-setup") == *", stripped"* ]] || fail "the packaged program is not stripped"
+check_tree "$root" /usr "$id" "$sizes" "$module"
+for f in bin/nb-quadport-setup "$module"; do
+  [[ $(file -b "$root/usr/$f") == *", stripped"* ]] || fail "the packaged $f is not stripped"
+done
 echo "package $(basename "$deb"): ok"
 
 # The development package.

@@ -17,10 +17,12 @@
 
 #include "BoardSetup/platform/application.h"
 #include "BoardSetup/platform/combo_edit_field.h"
+#include "BoardSetup/platform/win32_message_box.h"
 #include "BoardSetup/setupctrls/board/board_highlight.h"
 #include "BoardSetup/setupctrls/board/board_image.h"
 #include "app/page/channel_plan_window.h"
 #include "app/page/main_form.h"
+#include "app/printing/card_printer.h"
 #include "app/view/board_mark.h"
 #include "app/view/view_zoom.h"
 #include "support/test_support.h"
@@ -185,6 +187,28 @@ TEST(ChannelPlanProgram, ExportWritesTheCardOfThePlanAndSaysWhyWhenItCannot) {
   ASSERT_EQ(program.boxes.Boxes().size(), 1u);
   EXPECT_TRUE(program.boxes.Boxes()[0].text.startsWith(QStringLiteral("Cannot write")));
   EXPECT_EQ(program.boxes.Boxes()[0].caption, QStringLiteral("Export Jumper Card"));
+}
+
+// Printing needs the print module, which the program loads at the first Print; where it is
+// missing (as beside this test program), the user is told so and pointed at the export, and the
+// program goes on.
+TEST(ChannelPlanProgram, PrintWithoutThePrintModuleSaysSoAndPointsToTheExport) {
+  ConfigFolder config;
+  config.Write("[ChannelPlan]\nA=rs232\nB=rs422\nC=rs232\nD=off\n");
+  Program program;
+  ASSERT_TRUE(program.form->Plan().AllSet());
+  for (const QString& place : CardPrint::ModuleCandidates(QCoreApplication::applicationDirPath()))
+    ASSERT_FALSE(QFile::exists(place)) << place.toStdString();
+  program.form->PrintJumperCard1->trigger();
+  ASSERT_EQ(program.boxes.Boxes().size(), 1u);
+  const MessageBoxRecorder::Box& box = program.boxes.Boxes()[0];
+  EXPECT_EQ(box.caption, QStringLiteral("Print Jumper Card"));
+  EXPECT_TRUE(box.text.startsWith(
+      QStringLiteral("The printing part of the program could not be loaded: card-print.so "
+                     "was not found")))
+      << box.text.toStdString();
+  EXPECT_TRUE(box.text.contains(QStringLiteral("File, Export Jumper Card"))) << box.text.toStdString();
+  EXPECT_EQ(box.flags, unsigned(MB_OK | MB_ICONEXCLAMATION));
 }
 
 TEST(ChannelPlanProgram, TheMarkOnTheRealPhotographLiesInTheModeSettingsCircle) {
