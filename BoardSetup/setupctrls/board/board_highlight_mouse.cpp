@@ -3,13 +3,13 @@
 
 #include "BoardSetup/setupctrls/board/board_highlight.h"
 
-#include <QCursor>
 #include <QMouseEvent>
 #include <QPointer>
 
 #include "BoardSetup/platform/class_name.h"
 #include "BoardSetup/platform/design_mode.h"
 #include "BoardSetup/setupctrls/board/board_highlight_p.h"
+#include "BoardSetup/setupctrls/board/popup_panel_p.h"
 
 namespace BoardSetup {
 
@@ -90,7 +90,7 @@ void TBoardHighlight::CMMouseLeave(int WParam) {
   // Closing the popup runs the page's close handler, which may destroy the circle.
   const QPointer<TBoardHighlight> self(this);
   if (d->FPopup != nullptr && !d->FPinned) {
-    if (d->FPopup->WindowRect().contains(QCursor::pos())) {
+    if (PopupContainsCursor(d->FPopup)) {
       d->FPopup->SetEntered(true);
       PinPopup();
     } else {
