@@ -23,6 +23,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSizeGrip>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -384,6 +385,24 @@ TEST_F(WaylandPopups, CaptionDragsThePanelInsideTheBandAndTheCloseBoxCloses) {
     EXPECT_EQ(InWindow(panel).topLeft(), drag.expected) << drag.to.x() << "," << drag.to.y();
     ExpectPanelInBand(popup, "dragged");
   }
+  // The popup's size grip makes the panel larger, popup and all (in the middle of the band,
+  // where it has room to grow).
+  const QPoint from = InWindow(panel).topLeft() + grip;
+  QTest::mousePress(Window(), Qt::LeftButton, Qt::NoModifier, from);
+  QTest::mouseMove(Window(), band.center());
+  QTest::mouseRelease(Window(), Qt::LeftButton, Qt::NoModifier, band.center());
+  const auto* sizeGrip = popup->PopupStatus->findChild<QSizeGrip*>();
+  ASSERT_NE(sizeGrip, nullptr);
+  ASSERT_TRUE(sizeGrip->isVisible());
+  const QSize sized = popup->size();
+  const QPoint corner = InWindow(sizeGrip).center();
+  QTest::mousePress(Window(), Qt::LeftButton, Qt::NoModifier, corner);
+  QTest::mouseMove(Window(), corner + QPoint(40, 30));
+  QTest::mouseRelease(Window(), Qt::LeftButton, Qt::NoModifier, corner + QPoint(40, 30));
+  Settle();
+  EXPECT_EQ(popup->size(), sized + QSize(40, 30));
+  ExpectPanelInBand(popup, "made larger");
+
   QSignalSpy closing(popup, &TPopupForm::closing);
   // The close box is at the caption's right end.
   const int caption = popup->FrameMargins().top();

@@ -442,7 +442,12 @@ void TPopupForm::closeEvent(QCloseEvent* event) {
     case caNone: event->ignore(); return;
     case caMinimize:
       event->ignore();
-      showMinimized();
+      // A panel in the main window has nothing to be minimised to: it is put away.
+      if (d->FPanel != nullptr) {
+        hide();
+      } else {
+        showMinimized();
+      }
       return;
     case caFree: deleteLater(); break;
     case caHide:

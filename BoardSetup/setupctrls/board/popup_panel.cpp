@@ -257,6 +257,16 @@ void TPopupPanel::mouseReleaseEvent(QMouseEvent* event) {
   if (close && FPopup != nullptr) FPopup->Done();
 }
 
+void TPopupPanel::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // The popup's size grip resizes the panel it is in (the nearest window or sub-window): the
+  // popup follows, and the panel stays inside the room.
+  if (FPopup == nullptr) return;
+  const QSize inner = size().shrunkBy(Margins());
+  if (FPopup->size() != inner) FPopup->resize(inner);
+  if (isVisible()) MoveInside(pos());
+}
+
 void TPopupPanel::leaveEvent(QEvent* event) {
   QWidget::leaveEvent(event);
   // Out through the caption or the border: as out of the popup itself.
