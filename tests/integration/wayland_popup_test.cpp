@@ -270,9 +270,14 @@ class WaylandPopups : public ::testing::Test {
     return (leftOrRight || aboveOrBelow) && !r.intersects(c);
   }
   QScrollArea* Area() const { return static_cast<QScrollArea*>(form->centralWidget()); }
+  // Zooms step by step from the View menu, as the user does, to one of its levels.
   void Zoom(double zoom) {
-    form->BoardImage1->SetZoom(zoom);
-    Settle();
+    for (int step = 0; step < 20 && form->BoardImage1->Zoom() != zoom; ++step) {
+      (form->BoardImage1->Zoom() < zoom ? form->ViewZoom->ZoomInAction() : form->ViewZoom->ZoomOutAction())
+          ->trigger();
+      Settle();
+    }
+    ASSERT_EQ(form->BoardImage1->Zoom(), zoom);
   }
 
   MessageBoxRecorder boxes;
@@ -288,7 +293,7 @@ TEST_F(WaylandPopups, HoverOpensAPanelBesideTheCircleThatClosesAsTheMouseLeaves)
     const char* circle;
   } cases[] = {{1.0, "ModeHLT"}, {1.0, "usbHLT"}, {1.5, "ModeHLT"}, {1.5, "ledHLT"}, {0.75, "usbHLT"}};
   for (const auto& c : cases) {
-    Zoom(c.zoom);
+    ASSERT_NO_FATAL_FAILURE(Zoom(c.zoom));
     auto* circle = form->findChild<TBoardHighlight*>(QString::fromLatin1(c.circle));
     ASSERT_NE(circle, nullptr) << c.circle;
     const std::string name = std::string(c.circle) + " at " + std::to_string(c.zoom);
@@ -471,11 +476,27 @@ TEST_F(WaylandPopups, FocusInThePanelIsThePopupsActivationAndTabStaysInside) {
   EXPECT_EQ(QApplication::focusWidget(), Area());
 }
 
-// On the compositor's own screen: the pinned popup on a zoomed board is drawn where the main
-// window has it, caption and all, and the menu bar and the status line are drawn whole.
-TEST_F(WaylandPopups, CompositorShowsThePanelInsideTheWindow) {
-  Zoom(1.5);
-  TBoardHighlight* circle = form->ModeHLT;
+// On the compositor's own screen: a pinned popup is drawn where the main window has it, caption
+// and all, its circle beside it is not covered, and the menu bar and the status line are drawn
+// whole. At the declared size, on a zoomed board and on a zoomed board scrolled to its bottom.
+struct ScreenCase {
+  double zoom;
+  const char* circle;
+  bool scrolledDown;
+  const char* shot;
+};
+
+class WaylandScreens : public WaylandPopups, public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(WaylandScreens, CompositorShowsThePanelInsideTheWindow) {
+  const ScreenCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Zoom(c.zoom));
+  if (c.scrolledDown) {
+    Area()->verticalScrollBar()->setValue(Area()->verticalScrollBar()->maximum());
+    Settle();
+  }
+  auto* circle = form->findChild<TBoardHighlight*>(QString::fromLatin1(c.circle));
+  ASSERT_NE(circle, nullptr);
   MoveTo(circle, circle->rect().center());
   ClickAt(circle, circle->rect().center());
   MoveAway();
@@ -483,7 +504,8 @@ TEST_F(WaylandPopups, CompositorShowsThePanelInsideTheWindow) {
   ASSERT_NE(popup, nullptr);
   ASSERT_TRUE(popup->isVisible());
   QWidget* panel = PanelOf(popup);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Beside(popup, circle); }, 5000));
+  ExpectPanelInBand(popup, c.circle);
+  if (c.zoom != 1.0) ASSERT_TRUE(QTest::qWaitFor([&] { return Beside(popup, circle); }, 5000));
 
   // The active caption's colour is found first at the panel's corner, one pixel in from its
   // outline; from there the main window's place on the screen follows.
@@ -507,10 +529,15 @@ TEST_F(WaylandPopups, CompositorShowsThePanelInsideTheWindow) {
         if ((shot.pixel(at.x() + x, at.y() + y) & 0xffffff) != (own.pixel(x, y) & 0xffffff)) ++differ;
     return static_cast<double>(differ) / (own.width() * own.height());
   };
+  const QString shots = qEnvironmentVariableIsSet("SETUP_TEST_SHOTS")
+                            ? qEnvironmentVariable("SETUP_TEST_SHOTS")
+                            : QCoreApplication::applicationDirPath() + QStringLiteral("/../e2e-screenshots");
+  QDir().mkpath(shots);
+  const QString file = shots + QLatin1Char('/') + QString::fromLatin1(c.shot);
   QImage shot;
   std::optional<QPoint> onScreen;
   double panelDiffers = 1.0;
-  ASSERT_TRUE(QTest::qWaitFor(
+  const bool shown = QTest::qWaitFor(
       [&] {
         shot = TheCompositor().Screenshot().convertToFormat(QImage::Format_RGB32);
         onScreen = shot.isNull() ? std::nullopt : findPanel(shot);
@@ -520,13 +547,14 @@ TEST_F(WaylandPopups, CompositorShowsThePanelInsideTheWindow) {
                 : 1.0;
         return panelDiffers < 0.01;
       },
-      60000))
-      << "the panel's caption " << (onScreen ? "differs" : "is not") << " on the screen";
-  const QString shots = qEnvironmentVariableIsSet("SETUP_TEST_SHOTS")
-                            ? qEnvironmentVariable("SETUP_TEST_SHOTS")
-                            : QCoreApplication::applicationDirPath() + QStringLiteral("/../e2e-screenshots");
-  QDir().mkpath(shots);
-  shot.save(shots + QStringLiteral("/wayland_popup_panel.png"));
+      60000);
+  shot.save(file);
+  ASSERT_TRUE(shown) << (shot.isNull() ? "no screenshot came"
+                         : onScreen    ? "the panel differs on the screen"
+                                       : "the panel's caption is not on the screen")
+                     << " (" << panelDiffers
+                     << " of its pixels, main window active: " << form->isActiveWindow()
+                     << ", the popup's: " << circle->PopupActive() << "): " << file.toStdString();
 
   const QPoint window = *onScreen - InWindow(panel).topLeft();
   for (QWidget* bar : {static_cast<QWidget*>(form->menuBar()), static_cast<QWidget*>(form->statusBar())}) {
@@ -541,5 +569,11 @@ TEST_F(WaylandPopups, CompositorShowsThePanelInsideTheWindow) {
             0.05);
   EXPECT_TRUE(QRect(window, form->size()).contains(QRect(*onScreen, panel->size())));
 }
+
+INSTANTIATE_TEST_SUITE_P(Shots, WaylandScreens,
+                         ::testing::Values(ScreenCase{1.0, "ledHLT", false, "wayland_popup_led.png"},
+                                           ScreenCase{1.5, "ModeHLT", false, "wayland_popup_mode_zoomed.png"},
+                                           ScreenCase{2.0, "usbHLT", true,
+                                                      "wayland_popup_usb_scrolled.png"}));
 
 }  // namespace
