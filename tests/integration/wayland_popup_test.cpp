@@ -416,6 +416,14 @@ TEST_F(WaylandPopups, CaptionDragsThePanelInsideTheBandAndTheCloseBoxCloses) {
   EXPECT_FALSE(panel->isVisible());
   EXPECT_EQ(closing.count(), 1);
   EXPECT_FALSE(circle->Pinned() && popup->isVisible());
+
+  // A panel that goes (as with its main window) takes its popup along; the circle opens a new one.
+  delete panel;
+  EXPECT_EQ(circle->Popup(), nullptr);
+  MoveAway();
+  MoveTo(circle, circle->rect().center());
+  ASSERT_NE(circle->Popup(), nullptr);
+  ExpectPanelInBand(circle->Popup(), "opened again");
 }
 
 // The keyboard: the focus starts in the panel, which stands for the popup's activation; Tab goes
@@ -505,7 +513,9 @@ TEST_P(WaylandScreens, CompositorShowsThePanelInsideTheWindow) {
   ASSERT_TRUE(popup->isVisible());
   QWidget* panel = PanelOf(popup);
   ExpectPanelInBand(popup, c.circle);
-  if (c.zoom != 1.0) ASSERT_TRUE(QTest::qWaitFor([&] { return Beside(popup, circle); }, 5000));
+  if (c.zoom != 1.0) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Beside(popup, circle); }, 5000));
+  }
 
   // The active caption's colour is found first at the panel's corner, one pixel in from its
   // outline; from there the main window's place on the screen follows.

@@ -3,6 +3,7 @@
 
 #include "BoardSetup/setupctrls/board/board_highlight.h"
 
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -90,7 +91,7 @@ void TBoardHighlight::CMMouseLeave(int WParam) {
   // Closing the popup runs the page's close handler, which may destroy the circle.
   const QPointer<TBoardHighlight> self(this);
   if (d->FPopup != nullptr && !d->FPinned) {
-    if (PopupContainsCursor(d->FPopup)) {
+    if (PanelContainsCursor(d->FPopup).value_or(d->FPopup->WindowRect().contains(QCursor::pos()))) {
       d->FPopup->SetEntered(true);
       PinPopup();
     } else {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -121,7 +122,8 @@ TPopupForm::TPopupForm(QWidget* parent, TPopupOwner* owner)
     setFont(DefaultFormFont());
     // A window fills its background itself; a widget over the board must.
     setAutoFillBackground(true);
-    d->FPanel->Hold(this, [this](bool active) { AnnounceActivation(this, active); });
+    d->FPanel->Hold(this, {[this](bool active) { AnnounceActivation(this, active); }, [this] { Done(); },
+                           [this] { CMMouseLeave(); }});
     return;
   }
   // A tool window of the main window: above it, but below the program's dialogs, message boxes
@@ -136,7 +138,11 @@ TPopupForm::TPopupForm(QWidget* parent, TPopupOwner* owner)
   winId();
 }
 
-TPopupForm::~TPopupForm() = default;
+TPopupForm::~TPopupForm() {
+  // The widget's own destruction hides it and hands the focus on, which the panel must not
+  // take for a popup that is no longer one.
+  if (d->FPanel != nullptr) d->FPanel->Release();
+}
 
 std::optional<QMargins> TPopupForm::ReportedFrame() const {
   if (d->FPanel != nullptr) return d->FPanel->Margins();
@@ -363,7 +369,7 @@ void TPopupForm::keyPressEvent(QKeyEvent* event) {
 
 void TPopupForm::CMMouseLeave() {
   if (!d->FEntered) return;
-  if (PopupContainsCursor(this)) return;
+  if (PanelContainsCursor(this).value_or(WindowRect().contains(QCursor::pos()))) return;
   close();
 }
 

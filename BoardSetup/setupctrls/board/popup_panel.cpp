@@ -4,7 +4,6 @@
 #include "BoardSetup/setupctrls/board/popup_panel_p.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QEnterEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -15,7 +14,6 @@
 #include <algorithm>
 
 #include "BoardSetup/platform/tab_order.h"
-#include "BoardSetup/setupctrls/board/popup_form.h"
 
 namespace BoardSetup {
 
@@ -32,10 +30,10 @@ constexpr int kCloseInset = 3;
 
 bool PopupsArePanels() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
-bool PopupContainsCursor(const TPopupForm* popup) {
-  if (const auto* panel = dynamic_cast<const TPopupPanel*>(popup->parentWidget()))
+std::optional<bool> PanelContainsCursor(const QWidget* Popup) {
+  if (const auto* panel = dynamic_cast<const TPopupPanel*>(Popup->parentWidget()))
     return panel->ContainsCursor();
-  return popup->WindowRect().contains(QCursor::pos());
+  return std::nullopt;
 }
 
 TPopupPanel::TPopupPanel(QWidget* window) : QWidget(window, Qt::SubWindow) {
@@ -48,12 +46,22 @@ TPopupPanel::TPopupPanel(QWidget* window) : QWidget(window, Qt::SubWindow) {
   window->installEventFilter(this);
 }
 
-void TPopupPanel::Hold(TPopupForm* popup, std::function<void(bool)> Activation) {
+// A panel that goes with its main window takes its popup first, while the popup can still
+// let go of it.
+TPopupPanel::~TPopupPanel() { delete FPopup.data(); }
+
+void TPopupPanel::Hold(QWidget* popup, TPanelHooks Hooks) {
   FPopup = popup;
-  FActivation = std::move(Activation);
+  FHooks = std::move(Hooks);
   popup->installEventFilter(this);
-  connect(popup, &QObject::destroyed, this, &QObject::deleteLater);
   FitToPopup();
+}
+
+void TPopupPanel::Release() {
+  if (FPopup != nullptr) FPopup->removeEventFilter(this);
+  FPopup = nullptr;
+  FHooks = {};
+  deleteLater();
 }
 
 int TPopupPanel::CaptionHeight() const {
@@ -124,7 +132,7 @@ void TPopupPanel::FollowFocus(QWidget* Old, QWidget* Now) {
   FFocusInside = inside;
   if (inside) raise();
   update();
-  if (FActivation) FActivation(inside);
+  if (FHooks.Activation) FHooks.Activation(inside);
 }
 
 void TPopupPanel::GiveFocusBack() {
@@ -254,7 +262,7 @@ void TPopupPanel::mouseReleaseEvent(QMouseEvent* event) {
   FClosePressed = false;
   update(CloseBox());
   // The close box does what the popup's Done button does.
-  if (close && FPopup != nullptr) FPopup->Done();
+  if (close && FHooks.Close) FHooks.Close();
 }
 
 void TPopupPanel::resizeEvent(QResizeEvent* event) {
@@ -270,7 +278,7 @@ void TPopupPanel::resizeEvent(QResizeEvent* event) {
 void TPopupPanel::leaveEvent(QEvent* event) {
   QWidget::leaveEvent(event);
   // Out through the caption or the border: as out of the popup itself.
-  if (FPopup != nullptr) FPopup->CMMouseLeave();
+  if (FHooks.Left) FHooks.Left();
 }
 
 }  // namespace BoardSetup

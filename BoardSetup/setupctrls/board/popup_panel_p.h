@@ -9,20 +9,27 @@
 #include <QRect>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QWindow;
 
 namespace BoardSetup {
-
-class TPopupForm;
 
 /// Whether popups are panels inside their main window rather than windows of their own: on
 /// Wayland, where the compositor alone places a program's windows, a popup window would open
 /// wherever the compositor likes, far from its circle.
 bool PopupsArePanels();
 
-/// Whether the mouse is over the popup, its frame and caption included.
-bool PopupContainsCursor(const TPopupForm* popup);
+/// Whether the mouse is over the panel that holds Popup, its caption and border included;
+/// nothing when Popup is no panel's (it is a window of its own).
+std::optional<bool> PanelContainsCursor(const QWidget* Popup);
+
+/// What a panel tells its popup.
+struct TPanelHooks {
+  std::function<void(bool)> Activation;  // the focus entered (true) or left (false) the panel
+  std::function<void()> Close;           // the close box was clicked
+  std::function<void()> Left;            // the mouse left the panel by its caption or border
+};
 
 /// The frame of a popup shown as a panel: a child of the main window that draws the popup's
 /// caption and a close box around it, moves with its caption dragged, stays between the menu bar
@@ -32,9 +39,12 @@ bool PopupContainsCursor(const TPopupForm* popup);
 class TPopupPanel final : public QWidget {
  public:
   explicit TPopupPanel(QWidget* window);
+  ~TPopupPanel() override;
 
-  // The popup it frames; Activation hears when the focus enters (true) or leaves (false) it.
-  void Hold(TPopupForm* popup, std::function<void(bool)> Activation);
+  // The popup it frames, and what the panel tells it.
+  void Hold(QWidget* popup, TPanelHooks Hooks);
+  // The popup is going: the panel hears no more of it, and goes too.
+  void Release();
   // The frame and caption around the popup.
   QMargins Margins() const;
   // The outer width at which the caption shows Title whole beside the close box.
@@ -67,8 +77,8 @@ class TPopupPanel final : public QWidget {
   void GiveFocusBack();
   void WatchPointer();
 
-  QPointer<TPopupForm> FPopup;
-  std::function<void(bool)> FActivation;
+  QPointer<QWidget> FPopup;
+  TPanelHooks FHooks;
   bool FFocusInside = false;
   // Where the focus was before it entered the panel: it goes back there when the panel hides.
   QPointer<QWidget> FFocusBefore;
