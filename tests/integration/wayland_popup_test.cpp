@@ -40,9 +40,11 @@
 #include "BoardSetup/setupctrls/board/board_highlight.h"
 #include "BoardSetup/setupctrls/board/board_image.h"
 #include "BoardSetup/setupctrls/board/popup_form.h"
+#include "BoardSetup/setupctrls/supporter/setup_supporter.h"
 #include "app/files/settings_store.h"
 #include "app/page/main_form.h"
 #include "app/view/view_zoom.h"
+#include "support/popup_places.h"
 #include "support/test_support.h"
 
 using namespace BoardSetup;
@@ -261,13 +263,14 @@ class WaylandPopups : public ::testing::Test {
   bool Beside(const TPopupForm* popup, const TBoardHighlight* circle) const {
     const QRect r = InWindow(PanelOf(popup));
     const QRect c = InWindow(circle);
-    const bool leftOrRight =
-        (r.left() == c.right() + 1 + kBesideGap || r.right() + 1 + kBesideGap == c.left()) &&
-        r.top() <= c.bottom() && r.bottom() >= c.top();
-    const bool aboveOrBelow =
-        (r.top() == c.bottom() + 1 + kBesideGap || r.bottom() + 1 + kBesideGap == c.top()) &&
-        r.left() <= c.right() && r.right() >= c.left();
-    return (leftOrRight || aboveOrBelow) && !r.intersects(c);
+    return BesideWithGap(r, c, kBesideGap) && !r.intersects(c);
+  }
+  // Hovers the circle and clicks it, which pins its popup, and takes the mouse away.
+  TPopupForm* Pin(TBoardHighlight* circle) {
+    MoveTo(circle, circle->rect().center());
+    ClickAt(circle, circle->rect().center());
+    MoveAway();
+    return circle->Popup();
   }
   QScrollArea* Area() const { return static_cast<QScrollArea*>(form->centralWidget()); }
   // Zooms step by step from the View menu, as the user does, to one of its levels.
@@ -326,10 +329,7 @@ TEST_F(WaylandPopups, HoverOpensAPanelBesideTheCircleThatClosesAsTheMouseLeaves)
 // it is beside its circle again each time, inside the window.
 TEST_F(WaylandPopups, PinnedPanelFollowsTheZoomedAndScrolledBoard) {
   TBoardHighlight* circle = form->usbHLT;
-  MoveTo(circle, circle->rect().center());
-  ClickAt(circle, circle->rect().center());
-  MoveAway();
-  TPopupForm* popup = circle->Popup();
+  TPopupForm* popup = Pin(circle);
   ASSERT_NE(popup, nullptr);
   EXPECT_TRUE(circle->Pinned());
   ASSERT_TRUE(popup->isVisible());
@@ -361,9 +361,7 @@ TEST_F(WaylandPopups, PinnedPanelFollowsTheZoomedAndScrolledBoard) {
 // The caption drags the panel within the band and no further; its close box does what Done does.
 TEST_F(WaylandPopups, CaptionDragsThePanelInsideTheBandAndTheCloseBoxCloses) {
   TBoardHighlight* circle = form->ModeHLT;
-  MoveTo(circle, circle->rect().center());
-  ClickAt(circle, circle->rect().center());
-  TPopupForm* popup = circle->Popup();
+  TPopupForm* popup = Pin(circle);
   ASSERT_NE(popup, nullptr);
   QWidget* panel = PanelOf(popup);
   const QRect band = InWindow(form->centralWidget());
@@ -434,9 +432,7 @@ TEST_F(WaylandPopups, FocusInThePanelIsThePopupsActivationAndTabStaysInside) {
   Area()->setFocus(Qt::OtherFocusReason);
   Settle();
   ASSERT_EQ(QApplication::focusWidget(), Area());
-  MoveTo(circle, circle->rect().center());
-  ClickAt(circle, circle->rect().center());
-  TPopupForm* popup = circle->Popup();
+  TPopupForm* popup = Pin(circle);
   ASSERT_NE(popup, nullptr);
   QWidget* panel = PanelOf(popup);
   EXPECT_TRUE(panel->isAncestorOf(QApplication::focusWidget()));
@@ -505,10 +501,7 @@ TEST_P(WaylandScreens, CompositorShowsThePanelInsideTheWindow) {
   }
   auto* circle = form->findChild<TBoardHighlight*>(QString::fromLatin1(c.circle));
   ASSERT_NE(circle, nullptr);
-  MoveTo(circle, circle->rect().center());
-  ClickAt(circle, circle->rect().center());
-  MoveAway();
-  TPopupForm* popup = circle->Popup();
+  TPopupForm* popup = Pin(circle);
   ASSERT_NE(popup, nullptr);
   ASSERT_TRUE(popup->isVisible());
   QWidget* panel = PanelOf(popup);
