@@ -331,6 +331,8 @@ TEST_F(WaylandPopups, PinnedPanelFollowsTheZoomedAndScrolledBoard) {
   TBoardHighlight* circle = form->usbHLT;
   TPopupForm* popup = Pin(circle);
   ASSERT_NE(popup, nullptr);
+  // A popup that is a window of its own has no panel to look at.
+  ASSERT_FALSE(popup->isWindow());
   EXPECT_TRUE(circle->Pinned());
   ASSERT_TRUE(popup->isVisible());
 
@@ -363,6 +365,8 @@ TEST_F(WaylandPopups, CaptionDragsThePanelInsideTheBandAndTheCloseBoxCloses) {
   TBoardHighlight* circle = form->ModeHLT;
   TPopupForm* popup = Pin(circle);
   ASSERT_NE(popup, nullptr);
+  // A popup that is a window of its own has no panel to look at.
+  ASSERT_FALSE(popup->isWindow());
   QWidget* panel = PanelOf(popup);
   const QRect band = InWindow(form->centralWidget());
   const QPoint grip(panel->width() / 3, popup->FrameMargins().top() / 2);
@@ -434,6 +438,8 @@ TEST_F(WaylandPopups, FocusInThePanelIsThePopupsActivationAndTabStaysInside) {
   ASSERT_EQ(QApplication::focusWidget(), Area());
   TPopupForm* popup = Pin(circle);
   ASSERT_NE(popup, nullptr);
+  // A popup that is a window of its own has no panel to look at.
+  ASSERT_FALSE(popup->isWindow());
   QWidget* panel = PanelOf(popup);
   EXPECT_TRUE(panel->isAncestorOf(QApplication::focusWidget()));
   EXPECT_TRUE(circle->PopupActive());
@@ -503,6 +509,8 @@ TEST_P(WaylandScreens, CompositorShowsThePanelInsideTheWindow) {
   ASSERT_NE(circle, nullptr);
   TPopupForm* popup = Pin(circle);
   ASSERT_NE(popup, nullptr);
+  // A popup that is a window of its own has no panel to look at.
+  ASSERT_FALSE(popup->isWindow());
   ASSERT_TRUE(popup->isVisible());
   QWidget* panel = PanelOf(popup);
   ExpectPanelInBand(popup, c.circle);
