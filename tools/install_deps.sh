@@ -34,6 +34,7 @@ test=(
   umockdev                              # port listing against described devices
   strace                                # system calls made to fail one at a time
   mutter dbus-daemon                    # the real-window tests under GNOME's window manager, on its own session bus
+  kwin-x11                              # the maximised start under KDE's window manager too
   weston                                # and on a Wayland compositor without X
   gir1.2-umockdev-1.0 python3-gi        # RS-485 ioctls answered from Python (umockdev's ioctl emulation)
   socat                                 # pseudo-terminal pairs as the ports of the boot-path test

@@ -51,14 +51,15 @@ class Image:
         return tuple(self.pixels[i:i + 3])
 
 
-# The window managers a scenario can run under: openbox (the default), or GNOME's mutter as an X11
-# window manager, which wants a session bus (the session starts one of its own for it). E2E_WM
-# names the one to use.
+# The window managers a scenario can run under: openbox (the default), or GNOME's mutter or KDE's
+# kwin as X11 window managers, which want a session bus (the session starts one of its own for
+# them). E2E_WM names the one to use.
 WINDOW_MANAGERS = {
     "openbox": ["openbox"],
     "mutter": ["mutter", "--x11", "--replace"],
+    "kwin": ["kwin_x11", "--replace"],
 }
-NEEDS_SESSION_BUS = {"mutter"}
+NEEDS_SESSION_BUS = {"mutter", "kwin"}
 
 
 def window_manager_name():

@@ -19,6 +19,7 @@
 #include "BoardSetup/setupctrls/board/popup_form.h"
 #include "app/files/settings_store.h"
 #include "app/page/main_form.h"
+#include "support/popup_places.h"
 #include "support/test_support.h"
 
 using namespace BoardSetup;
@@ -197,16 +198,7 @@ TEST_P(ZoomGeometryTest, BoardCirclesAndPopupPlaces) {
       const QRect circle(p.circle->mapToGlobal(QPoint(0, 0)), p.circle->size());
       // Beside it: the gap to the circle on one side, overlapping it along that side. Placed
       // again once the window system has told the popup's frame.
-      const auto beside = [&] {
-        const QRect r = popup->frameGeometry();
-        const bool leftOrRight =
-            (r.left() == circle.right() + 1 + kBesideGap || r.right() + 1 + kBesideGap == circle.left()) &&
-            r.top() <= circle.bottom() && r.bottom() >= circle.top();
-        const bool aboveOrBelow =
-            (r.top() == circle.bottom() + 1 + kBesideGap || r.bottom() + 1 + kBesideGap == circle.top()) &&
-            r.left() <= circle.right() && r.right() >= circle.left();
-        return leftOrRight || aboveOrBelow;
-      };
+      const auto beside = [&] { return BesideWithGap(popup->frameGeometry(), circle, kBesideGap); };
       EXPECT_TRUE(QTest::qWaitFor(beside, 5000)) << name;
       EXPECT_FALSE(popup->frameGeometry().intersects(circle)) << name;
       EXPECT_TRUE(QRect(QPoint(0, 0), kScreen).contains(popup->frameGeometry())) << name;

@@ -10,6 +10,7 @@
 #include "BoardSetup/platform/class_name.h"
 #include "BoardSetup/platform/design_mode.h"
 #include "BoardSetup/setupctrls/board/board_highlight_p.h"
+#include "BoardSetup/setupctrls/board/popup_panel_p.h"
 
 namespace BoardSetup {
 
@@ -90,7 +91,7 @@ void TBoardHighlight::CMMouseLeave(int WParam) {
   // Closing the popup runs the page's close handler, which may destroy the circle.
   const QPointer<TBoardHighlight> self(this);
   if (d->FPopup != nullptr && !d->FPinned) {
-    if (d->FPopup->WindowRect().contains(QCursor::pos())) {
+    if (PanelContainsCursor(d->FPopup).value_or(d->FPopup->WindowRect().contains(QCursor::pos()))) {
       d->FPopup->SetEntered(true);
       PinPopup();
     } else {

@@ -15,6 +15,7 @@
 #include "BoardSetup/platform/tab_order.h"
 #include "BoardSetup/setupctrls/board/board_highlight_p.h"
 #include "BoardSetup/setupctrls/board/board_image.h"
+#include "BoardSetup/setupctrls/board/popup_panel_p.h"
 
 namespace BoardSetup {
 
@@ -31,10 +32,15 @@ constexpr int kPopupGap = 6;
 
 // Where a popup beside a circle may go: the screen's work area, and within the height of a main
 // window the band between its menu bar and its status line, so that neither is ever covered.
+// A popup shown as a panel stays inside the main window, in that same band.
 QRect PopupRoom(const QWidget* circle, const QScreen* screen) {
   QRect area = screen->availableGeometry();
   const auto* main = qobject_cast<const QMainWindow*>(circle->window());
   const QWidget* central = main != nullptr ? main->centralWidget() : nullptr;
+  if (PopupsArePanels()) {
+    if (central == nullptr || !central->isVisible()) central = circle->window();
+    return QRect(central->mapToGlobal(QPoint(0, 0)), central->size());
+  }
   if (central == nullptr || !central->isVisible()) return area;
   const QRect band(central->mapToGlobal(QPoint(0, 0)), central->size());
   const QRect limited(area.left(), std::max(area.top(), band.top()), area.width(),
@@ -61,6 +67,12 @@ void TBoardHighlight::ShowPopup() {
     const QVariant windowTag = window->property("Tag");
     if (!windowTag.isValid()) continue;
     if (window->windowTitle() == d->FPopupCaption && windowTag.toInt() == tag) return;
+  }
+  // Popups shown as panels are no windows: they are looked for in the circle's main window.
+  if (PopupsArePanels()) {
+    for (const TPopupForm* panel : window()->findChildren<TPopupForm*>()) {
+      if (panel->windowTitle() == d->FPopupCaption && panel->Tag() == tag) return;
+    }
   }
   CreatePopupWindow();
 }
@@ -129,7 +141,15 @@ QPoint TBoardHighlight::PopupPlace() const {
   const bool actualSize =
       board == nullptr || !IsExactClass(board, "BoardSetup::TBoardImage") ||
       (static_cast<const TBoardImage*>(board)->Zoom() == 1.0 && !IsScrolled(board->parentWidget()));
-  return actualSize ? DesignedPopupPlace() : PopupPlaceBesideCircle();
+  if (!actualSize) return PopupPlaceBesideCircle();
+  if (!PopupsArePanels() || d->FPopup == nullptr || QGuiApplication::primaryScreen() == nullptr)
+    return DesignedPopupPlace();
+  // A panel stays in its main window, which may be smaller than the page was designed for: where
+  // its designed place is not wholly in the window, or over the circle, it goes beside the circle.
+  const QRect designed(DesignedPopupPlace(), d->FPopup->OuterSize());
+  const bool fits = PopupRoom(this, QGuiApplication::primaryScreen()).contains(designed) &&
+                    !designed.intersects(QRect(mapToGlobal(QPoint(0, 0)), size()));
+  return fits ? designed.topLeft() : PopupPlaceBesideCircle();
 }
 
 QPoint TBoardHighlight::DesignedPopupPlace() const {
@@ -151,6 +171,9 @@ QPoint TBoardHighlight::DesignedPopupPlace() const {
     }
   }
   if (!d->FPopupHasPanel) offset = QPoint(0, -(boardHeight + kNoPanelGap));
+  // A popup shown as a panel goes where it was designed on the page itself.
+  const QWidget* page = parentWidget() != nullptr ? parentWidget()->parentWidget() : nullptr;
+  if (PopupsArePanels() && page != nullptr) return page->mapToGlobal(boardPos - offset);
   return boardPos - offset;
 }
 

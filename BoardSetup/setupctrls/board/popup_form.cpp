@@ -22,6 +22,7 @@
 #include "BoardSetup/platform/memo.h"
 #include "BoardSetup/platform/menu_mnemonic.h"
 #include "BoardSetup/platform/window_frame.h"
+#include "BoardSetup/setupctrls/board/popup_panel_p.h"
 #include "BoardSetup/setupctrls/panels/radio_panel.h"
 
 namespace BoardSetup {
@@ -52,6 +53,35 @@ QMargins EstimatedFrame(const QWidget* widget) {
   return QMargins(border, border + caption, border, border);
 }
 
+// A popup with an owner's widget is a panel inside that widget's main window where popups are
+// panels; a window of its own otherwise.
+bool AsPanel(const QWidget* parent) { return parent != nullptr && PopupsArePanels(); }
+
+QWidget* PopupParent(QWidget* parent) { return AsPanel(parent) ? new TPopupPanel(parent->window()) : parent; }
+
+Qt::WindowFlags PopupFlags(const QWidget* parent) {
+  return AsPanel(parent) ? Qt::WindowFlags() : TitleAndCloseBoxFlags(Qt::Tool) & ~Qt::WindowStaysOnTopHint;
+}
+
+// The popup became the active window or stopped being it (for a panel: the focus entered or
+// left it). False when the popup is gone after the handlers.
+bool AnnounceActivation(TPopupForm* popup, bool active) {
+  if (popup->Highlight() != nullptr) popup->Highlight()->PopupActivated(active);
+  // The popup's signal, then that of the option panel it holds, whose events it fires.
+  const QPointer<TPopupForm> self(popup);
+  const QPointer<TRadioPanel> panel = popup->findChild<TRadioPanel*>(QString(), Qt::FindDirectChildrenOnly);
+  if (active) {
+    emit popup->activated();
+    if (self && panel) emit panel->activated();
+  } else {
+    emit popup->deactivated();
+    if (self && panel) emit panel->deactivated();
+  }
+  if (!self) return false;
+  Fire(active ? popup->OnActivate() : popup->OnDeactivate(), popup);
+  return !self.isNull();
+}
+
 }  // namespace
 
 struct TPopupForm::Private {
@@ -79,12 +109,23 @@ struct TPopupForm::Private {
   // Client width added to the sized width so that the caption fits its title bar.
   int FTitleGrowth = 0;
   QPoint FPlacement;
+  // The frame inside the main window that holds a popup shown as a panel; none for a window.
+  QPointer<TPopupPanel> FPanel;
 };
 
 TPopupForm::TPopupForm(QWidget* parent, TPopupOwner* owner)
-    : QWidget(parent, TitleAndCloseBoxFlags(Qt::Tool) & ~Qt::WindowStaysOnTopHint),
-      d(std::make_unique<Private>()) {
+    : QWidget(PopupParent(parent), PopupFlags(parent)), d(std::make_unique<Private>()) {
   d->FHighlight = owner;
+  if (AsPanel(parent)) {
+    d->FPanel = static_cast<TPopupPanel*>(parentWidget());
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setFont(DefaultFormFont());
+    // A window fills its background itself; a widget over the board must.
+    setAutoFillBackground(true);
+    d->FPanel->Hold(this, {[this](bool active) { AnnounceActivation(this, active); }, [this] { Done(); },
+                           [this] { CMMouseLeave(); }});
+    return;
+  }
   // A tool window of the main window: above it, but below the program's dialogs, message boxes
   // and other windows, which the user must be able to read and answer.
   setAttribute(Qt::WA_DeleteOnClose, false);
@@ -97,9 +138,14 @@ TPopupForm::TPopupForm(QWidget* parent, TPopupOwner* owner)
   winId();
 }
 
-TPopupForm::~TPopupForm() = default;
+TPopupForm::~TPopupForm() {
+  // The widget's own destruction hides it and hands the focus on, which the panel must not
+  // take for a popup that is no longer one.
+  if (d->FPanel != nullptr) d->FPanel->Release();
+}
 
 std::optional<QMargins> TPopupForm::ReportedFrame() const {
+  if (d->FPanel != nullptr) return d->FPanel->Margins();
   if (QWindow* window = windowHandle()) {
     const QMargins frame = window->frameMargins();
     if (window->isExposed()) {
@@ -118,6 +164,7 @@ std::optional<QMargins> TPopupForm::ReportedFrame() const {
 QMargins TPopupForm::FrameMargins() const { return ReportedFrame().value_or(EstimatedFrame(this)); }
 
 int TPopupForm::TitleOuterWidth(const QMargins& frame) const {
+  if (d->FPanel != nullptr) return d->FPanel->TitleOuterWidth(windowTitle());
   // A caption is drawn where the frame's top is deeper than its bottom edge. Window managers
   // draw it in the desktop's font, bold, centred between the window's icon on the left and
   // its buttons on the right (iconify, maximise, close, even where a button does nothing):
@@ -147,7 +194,10 @@ void TPopupForm::FitTitle(const QMargins& frame) {
 
 void TPopupForm::SetOuterSize(const QSize& outer) { resize(outer.shrunkBy(FrameMargins())); }
 
-QRect TPopupForm::WindowRect() const { return geometry().marginsAdded(FrameMargins()); }
+QRect TPopupForm::WindowRect() const {
+  if (d->FPanel != nullptr) return QRect(d->FPanel->mapToGlobal(QPoint(0, 0)), d->FPanel->size());
+  return geometry().marginsAdded(FrameMargins());
+}
 
 void TPopupForm::CreateControls(int MemoHeight, const QStringList& Lines) {
   const int cw = width();
@@ -216,6 +266,10 @@ QPoint TPopupForm::KeptOnScreen(const QPoint& position) const {
 
 void TPopupForm::Place(const QPoint& Position) {
   d->FPlacement = Position;
+  if (d->FPanel != nullptr) {
+    d->FPanel->MoveInside(d->FPanel->parentWidget()->mapFromGlobal(Position));
+    return;
+  }
   d->FFrameUsed = FrameMargins();
   MoveOuterTo(KeptOnScreen(Position));
   // A place made before the window system told the frame is made again once it has.
@@ -242,6 +296,10 @@ void TPopupForm::MoveOuterTo(const QPoint& outer) {
 
 void TPopupForm::ShowAndActivate() {
   show();
+  if (d->FPanel != nullptr) {
+    d->FPanel->TakeFocus();
+    return;
+  }
   raise();
   activateWindow();
   // A window system that still names this window as focused from before it was hidden
@@ -311,7 +369,7 @@ void TPopupForm::keyPressEvent(QKeyEvent* event) {
 
 void TPopupForm::CMMouseLeave() {
   if (!d->FEntered) return;
-  if (WindowRect().contains(QCursor::pos())) return;
+  if (PanelContainsCursor(this).value_or(WindowRect().contains(QCursor::pos()))) return;
   close();
 }
 
@@ -371,22 +429,9 @@ void TPopupForm::leaveEvent(QEvent* event) {
 }
 
 void TPopupForm::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::ActivationChange) {
-    const bool active = isActiveWindow();
-    if (d->FHighlight != nullptr) d->FHighlight->PopupActivated(active);
-    // The popup's signal, then that of the option panel it holds, whose events it fires.
-    const QPointer<TPopupForm> self(this);
-    const QPointer<TRadioPanel> panel = findChild<TRadioPanel*>(QString(), Qt::FindDirectChildrenOnly);
-    if (active) {
-      emit activated();
-      if (self && panel) emit panel->activated();
-    } else {
-      emit deactivated();
-      if (self && panel) emit panel->deactivated();
-    }
-    if (!self) return;
-    Fire(active ? d->FOnActivate : d->FOnDeactivate, this);
-    if (!self) return;
+  // A panel's activation follows the focus, not its main window's (TPopupPanel tells it).
+  if (event->type() == QEvent::ActivationChange && d->FPanel == nullptr) {
+    if (!AnnounceActivation(this, isActiveWindow())) return;
   }
   QWidget::changeEvent(event);
 }
@@ -403,7 +448,12 @@ void TPopupForm::closeEvent(QCloseEvent* event) {
     case caNone: event->ignore(); return;
     case caMinimize:
       event->ignore();
-      showMinimized();
+      // A panel in the main window has nothing to be minimised to: it is put away.
+      if (d->FPanel != nullptr) {
+        hide();
+      } else {
+        showMinimized();
+      }
       return;
     case caFree: deleteLater(); break;
     case caHide:

@@ -52,6 +52,9 @@ class BOARDSETUP_EXPORT TPopupOwner {
 /// A highlight circle's popup: a small sizeable tool window that stays on top, showing
 /// the circle's option panel, its lines in a read-only memo, Previous, Next and Done, and
 /// a status bar. Owned by its highlight but a window of its own; closing only hides it.
+/// On Wayland, where the compositor alone places a program's windows, it is instead a panel
+/// inside its circle's main window, in a frame that draws its caption and a close box; its
+/// activation then follows the focus entering and leaving the panel.
 class BOARDSETUP_EXPORT TPopupForm : public QWidget {
   Q_OBJECT
   Q_PROPERTY(int Tag READ Tag WRITE SetTag)
@@ -64,7 +67,8 @@ class BOARDSETUP_EXPORT TPopupForm : public QWidget {
   static constexpr int kButtonHeight = 25;
   static constexpr int kMargin = 6;
 
-  // A window of its own, yet a child of `parent` (the owner's widget), which deletes it.
+  // A window of its own, yet a child of `parent` (the owner's widget), which deletes it; on
+  // Wayland a panel in the main window of `parent`, which the owner deletes.
   TPopupForm(QWidget* parent, TPopupOwner* owner);
   ~TPopupForm() override;
 
@@ -108,7 +112,8 @@ class BOARDSETUP_EXPORT TPopupForm : public QWidget {
 
   // Builds the status bar, the three buttons and the memo from the present client size.
   void CreateControls(int MemoHeight, const QStringList& Lines);
-  // Places the window's outer top-left at Position, kept on the primary screen.
+  // Places the window's outer top-left at Position, kept on the primary screen (a panel: kept
+  // in its main window between the menu bar and the status line).
   void Place(const QPoint& Position);
   // Shows the window and asks the window system to activate it.
   void ShowAndActivate();
