@@ -17,6 +17,7 @@
 #include "app/page/user_guide.h"
 #include "app/plan/channel_blocks.h"
 #include "app/view/board_mark.h"
+#include "app/view/status_label.h"
 #include "app/view/view_zoom.h"
 
 using namespace BoardSetup;
@@ -94,7 +95,7 @@ void TMainForm::DeclareStatusLine() {
   QStatusBar* bar = statusBar();
   bar->setObjectName(QStringLiteral("StatusLine"));
   bar->setSizeGripEnabled(false);
-  FStatusChannel = new QLabel(bar);
+  FStatusChannel = new TStatusLabel(bar);
   FStatusChannel->setObjectName(QStringLiteral("StatusChannel"));
   FStatusZoom = new QLabel(bar);
   FStatusZoom->setObjectName(QStringLiteral("StatusZoom"));
