@@ -212,8 +212,7 @@ void TViewZoom::ApplyFit() {
   if (FBoard == nullptr || FClient == nullptr || !FFitToWindow->isChecked()) return;
   const QWidget* window = FClient->window();
   const double zoom = FBoard->Zoom();
-  FBoard->SetZoom(
-      FitZoom(FBoard->UnzoomedSize(), OuterSize(window), VisibleClientSize(), HeaderBottom()));
+  FBoard->SetZoom(FitZoom(FBoard->UnzoomedSize(), OuterSize(window), VisibleClientSize(), HeaderBottom()));
   if (FBoard->Zoom() != zoom) emit zoomChanged();
 }
 
