@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 #include "BoardSetup/platform/application.h"
 #include "BoardSetup/platform/events.h"
@@ -62,5 +63,15 @@ void LookAgainLater(QObject* context, int& looksLeft, std::function<void()> look
   --looksLeft;
   QTimer::singleShot(kWindowManagerLookInterval, context, std::move(look));
 }
+
+QSize OuterSize(const QRect& Geometry, const QRect& FrameGeometry) {
+  const QMargins frame(std::max(Geometry.left() - FrameGeometry.left(), 0),
+                       std::max(Geometry.top() - FrameGeometry.top(), 0),
+                       std::max(FrameGeometry.right() - Geometry.right(), 0),
+                       std::max(FrameGeometry.bottom() - Geometry.bottom(), 0));
+  return Geometry.size().grownBy(frame);
+}
+
+QSize OuterSize(const QWidget* window) { return OuterSize(window->geometry(), window->frameGeometry()); }
 
 }  // namespace BoardSetup

@@ -5,6 +5,8 @@
 
 #include "BoardSetup/boardsetup_export.h"
 
+#include <QRect>
+#include <QSize>
 #include <Qt>
 #include <functional>
 
@@ -22,6 +24,14 @@ BOARDSETUP_EXPORT Qt::WindowFlags TitleAndCloseBoxFlags(Qt::WindowType type);
 /// Close runs as its own close would; the main window is brought back as it was. The window
 /// thus never takes the main window off the screen.
 BOARDSETUP_EXPORT void CloseInsteadOfMinimise(QWidget* window, std::function<void()> Close);
+
+/// A window's size with the window manager's frame, from its client geometry and the frame
+/// geometry Qt gives. Qt measures the frame once and keeps what it found; under KWin drawing no
+/// decoration it at times finds a frame of 1x1, less than the window it holds. A side on which
+/// the frame lies inside the window has no frame.
+BOARDSETUP_EXPORT QSize OuterSize(const QRect& Geometry, const QRect& FrameGeometry);
+/// The same for a shown or hidden top-level window.
+BOARDSETUP_EXPORT QSize OuterSize(const QWidget* window);
 
 /// Window managers carry out some requests (framing a shown window, restoring a maximised one)
 /// a little later, with no event that reaches the window. A window that corrects for that looks

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "BoardSetup/platform/events.h"
+#include "BoardSetup/platform/window_frame.h"
 #include "BoardSetup/setupctrls/board/board_image.h"
 #include "BoardSetup/setupctrls/supporter/setup_supporter.h"
 #include "app/files/settings_store.h"
@@ -211,8 +212,7 @@ void TViewZoom::ApplyFit() {
   if (FBoard == nullptr || FClient == nullptr || !FFitToWindow->isChecked()) return;
   const QWidget* window = FClient->window();
   const double zoom = FBoard->Zoom();
-  FBoard->SetZoom(
-      FitZoom(FBoard->UnzoomedSize(), window->frameGeometry().size(), VisibleClientSize(), HeaderBottom()));
+  FBoard->SetZoom(FitZoom(FBoard->UnzoomedSize(), OuterSize(window), VisibleClientSize(), HeaderBottom()));
   if (FBoard->Zoom() != zoom) emit zoomChanged();
 }
 

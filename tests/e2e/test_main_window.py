@@ -4,25 +4,11 @@ command the desktop entry starts and names, and File, Exit ends the program with
 import os
 import re
 
+from board_place import board_centred
 from harness import check, run
 
 DESKTOP_ENTRY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "packaging",
                              "org.example.NbQuadportSetup.desktop")
-
-BOARD_W, BOARD_H = 600, 384
-WHITE = (255, 255, 255)
-
-
-def is_white(p):
-    return all(c >= 250 for c in p)
-
-
-def client_top(shot, x, y0, y1):
-    """First row of the white client area below the menu bar, or None while it is not drawn."""
-    for y in range(y0, y1):
-        if is_white(shot.pixel(x, y)) and is_white(shot.pixel(x, y + 1)) and is_white(shot.pixel(x, y + 2)):
-            return y
-    return None
 
 
 def scenario(s):
@@ -40,25 +26,8 @@ def scenario(s):
     sw, sh = s.screen_size()
 
     def board_in_place():
-        # The window manager may still be placing the window: measure it each time.
         x, y, w, h = s.geometry(wid)
-        left, right, top, bottom = s.frame_extents(wid)
-        outer_w, outer_h = w + left + right, h + top + bottom
-        if w < sw * 0.9 or h < sh * 0.8:
-            return False
-        shot = s.screenshot("main_window")
-        cy = client_top(shot, x + 3, y, y + 80)
-        # A compositing window manager shows a newly mapped window a frame or more later.
-        if cy is None:
-            return False
-        bx = x + (outer_w - BOARD_W) // 2
-        by = cy + (outer_h - BOARD_H) // 2
-        inside = [(bx + 2, by + 2), (bx + BOARD_W - 3, by + 2), (bx + 2, by + BOARD_H - 3),
-                  (bx + BOARD_W - 3, by + BOARD_H - 3)]
-        outside = [(bx - 3, by + 2), (bx + BOARD_W + 2, by + 2), (bx + 2, by + BOARD_H + 2),
-                   (bx + BOARD_W - 3, by - 3)]
-        return all(not is_white(shot.pixel(px, py)) for px, py in inside) and all(
-            is_white(shot.pixel(px, py)) for px, py in outside)
+        return w >= sw * 0.9 and h >= sh * 0.8 and board_centred(s, wid, s.screenshot("main_window"))
 
     s.settle(board_in_place, timeout=40, message="the photograph is not where the centring puts it")
 

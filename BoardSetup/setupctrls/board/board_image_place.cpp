@@ -9,6 +9,7 @@
 
 #include "BoardSetup/platform/client_area.h"
 #include "BoardSetup/platform/design_mode.h"
+#include "BoardSetup/platform/window_frame.h"
 #include "BoardSetup/setupctrls/board/board_image_p.h"
 
 namespace BoardSetup {
@@ -20,7 +21,7 @@ namespace {
 // the window's.
 QSize OuterSizeOfParent(const QWidget* parent) {
   const QWidget* window = parent->window();
-  if (parent == window || IsMainClientArea(parent)) return window->frameGeometry().size();
+  if (parent == window || IsMainClientArea(parent)) return OuterSize(window);
   return parent->size();
 }
 
