@@ -203,6 +203,11 @@ class WaylandPopups : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return form->usbHLT->FirstPaintDone() && form->isMaximized(); }, 10000));
+    // The first start's help window opens by itself a moment after the first paint, a window of
+    // its own that the compositor puts over the board: it is put away before the board is read.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return form->SetSup->HelpForm() != nullptr && form->SetSup->HelpForm()->isVisible(); }, 10000));
+    form->SetSup->HelpForm()->hide();
     // A compositor hands the keyboard to the window it maps; a headless one has no keyboard to
     // hand, so the window is made the active one as a compositor would make it.
     QApplication::setActiveWindow(form.get());
@@ -545,9 +550,17 @@ TEST_P(WaylandScreens, CompositorShowsThePanelInsideTheWindow) {
                             : QCoreApplication::applicationDirPath() + QStringLiteral("/../e2e-screenshots");
   QDir().mkpath(shots);
   const QString file = shots + QLatin1Char('/') + QString::fromLatin1(c.shot);
+  // The circle beside the panel, as the board draws it now: the screen must show it too, not
+  // hidden under the panel. The compositor may still show an earlier frame of the board (the
+  // circle's look changes as its popup is pinned and activated), so both are waited for.
+  const auto circleDiffers = [&](const QImage& shot, QPoint window) {
+    const QImage board = form->BoardImage1->grab(circle->geometry()).toImage();
+    return differing(shot, board.convertToFormat(QImage::Format_RGB32), window + InWindow(circle).topLeft());
+  };
   QImage shot;
   std::optional<QPoint> onScreen;
   double panelDiffers = 1.0;
+  double circleDiffer = 1.0;
   const bool shown = QTest::qWaitFor(
       [&] {
         shot = TheCompositor().Screenshot().convertToFormat(QImage::Format_RGB32);
@@ -556,15 +569,16 @@ TEST_P(WaylandScreens, CompositorShowsThePanelInsideTheWindow) {
             onScreen
                 ? differing(shot, panel->grab().toImage().convertToFormat(QImage::Format_RGB32), *onScreen)
                 : 1.0;
-        return panelDiffers < 0.01;
+        circleDiffer = onScreen ? circleDiffers(shot, *onScreen - InWindow(panel).topLeft()) : 1.0;
+        return panelDiffers < 0.01 && circleDiffer < 0.05;
       },
       60000);
   shot.save(file);
   ASSERT_TRUE(shown) << (shot.isNull() ? "no screenshot came"
-                         : onScreen    ? "the panel differs on the screen"
+                         : onScreen    ? "the panel, or the circle beside it, differs on the screen"
                                        : "the panel's caption is not on the screen")
-                     << " (" << panelDiffers
-                     << " of its pixels, main window active: " << form->isActiveWindow()
+                     << " (" << panelDiffers << " of its pixels, " << circleDiffer
+                     << " of the circle's, main window active: " << form->isActiveWindow()
                      << ", the popup's: " << circle->PopupActive() << "): " << file.toStdString();
 
   const QPoint window = *onScreen - InWindow(panel).topLeft();
@@ -574,10 +588,6 @@ TEST_P(WaylandScreens, CompositorShowsThePanelInsideTheWindow) {
               0.02)
         << bar->objectName().toStdString();
   }
-  // The circle beside it is drawn, not hidden under the panel.
-  const QImage board = form->BoardImage1->grab(circle->geometry()).toImage();
-  EXPECT_LT(differing(shot, board.convertToFormat(QImage::Format_RGB32), window + InWindow(circle).topLeft()),
-            0.05);
   EXPECT_TRUE(QRect(window, form->size()).contains(QRect(*onScreen, panel->size())));
 }
 
